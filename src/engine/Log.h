@@ -1,0 +1,44 @@
+#pragma once
+// The engine log: plain info, warning and error lines. Lines go to standard
+// error and to every attached sink (the trace writer, tests that read what
+// was logged).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+    template <typename... A>
+    static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    template <typename... A>
+    static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    template <typename... A>
+    static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+
+    static void Write(LogLevel level, std::string_view text);
+
+    // Returns an id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+
+    // Lines below this level are not printed to standard error (sinks still see them).
+    static void SetConsoleLevel(LogLevel level);
+    static void SetConsoleEnabled(bool enabled);
+
+    static const char* LevelName(LogLevel level);
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+// Conventions are the game's: y is up, an object faces its local +z
+// (`forward`), +x is its right. Yaw about y by a positive angle turns +z
+// toward +x. World values are derived from the parent chain on demand.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const;
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 eulerAngles() const;  // degrees, each in [0, 360)
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    // Rotates by Euler angles (degrees) about the object's own axes.
+    void Rotate(const glm::vec3& eulerDegrees);
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+private:
+    GameObject* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Rotation helpers with the game's conventions.
+namespace rot {
+// Euler angles in degrees, applied z, then x, then y.
+glm::quat Euler(const glm::vec3& degrees);
+glm::quat Euler(float x, float y, float z);
+glm::vec3 ToEuler(const glm::quat& q);  // degrees, each in [0, 360)
+// The rotation that faces `forward` with `up` as near up as possible;
+// a zero forward gives no rotation.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+// Angle in degrees between two rotations.
+float Angle(const glm::quat& a, const glm::quat& b);
+}  // namespace rot
+
+}  // namespace engine
