@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -103,6 +104,7 @@ void Scene::Compact() {
 void Scene::Step(double unscaledStep) {
     inFrame_ = true;
     Time::Advance(unscaledStep);
+    Input::BeginFrame();
     RunHooks(Phase::EarlyUpdate);
 
     // Start: only those that were live when the frame began.
