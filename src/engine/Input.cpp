@@ -27,6 +27,6 @@ void Input::BeginFrame() {
     s.pendingDown = s.pendingUp = false;
 }
 
-void Input::Reset() { s = State{}; }
+void Input::Reset() { s = InputState{}; }
 
 }  // namespace engine

@@ -11,6 +11,16 @@
 
 namespace engine {
 
+struct InputState {
+    glm::vec2 position{0.0f};
+    glm::vec2 downPosition{0.0f}, upPosition{0.0f};
+    bool held = false, downThisFrame = false, upThisFrame = false;
+    // Events since the last BeginFrame.
+    bool pendingDown = false, pendingUp = false;
+    glm::vec2 pendingDownPos{0.0f}, pendingUpPos{0.0f};
+    bool heldAtEnd = false;
+};
+
 class Input {
 public:
     // Event side (front end, tests).
@@ -32,16 +42,7 @@ public:
     static glm::vec2 pointerUpPosition() { return s.upPosition; }
 
 private:
-    struct State {
-        glm::vec2 position{0.0f};
-        glm::vec2 downPosition{0.0f}, upPosition{0.0f};
-        bool held = false, downThisFrame = false, upThisFrame = false;
-        // Events since the last BeginFrame.
-        bool pendingDown = false, pendingUp = false;
-        glm::vec2 pendingDownPos{0.0f}, pendingUpPos{0.0f};
-        bool heldAtEnd = false;
-    };
-    static inline State s{};
+    static inline InputState s{};
 };
 
 // The size of the screen (or window) the game is drawn on.
