@@ -1,0 +1,130 @@
+#pragma once
+// The component of every vehicle (4, 6 or 10 seats). A tapped vehicle sweeps
+// its collision box along its heading: blocked, it bumps into the obstacle and
+// rolls back; free, it reserves the first free slot and drives the lot's
+// border into it. It counts promised and seated passengers and, when full,
+// drives out of the scene.
+//
+// The four hooks let garages and belts follow a vehicle. Every OnStartMove is
+// followed by exactly one OnMoveBackFinish or OnMoveParkingFinish; the belt's
+// pause counter relies on that pairing.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/CallbackList.h"
+#include "engine/Component.h"
+#include "engine/Delegate.h"
+
+class BusParking;
+class Passenger;
+namespace engine {
+class Animation;
+class BoxCollider;
+class MeshRenderer;
+struct Material;
+}  // namespace engine
+
+class BusMovement : public engine::Component {
+public:
+    using Action = engine::Delegate<void()>;
+
+    int id = 0;
+    std::vector<glm::vec3> listPointTarget;
+    float rotationSpeed = 2.0f;
+    float MaxSpeed = 30.0f;
+    float currentMoveSpeed = 30.0f;
+    engine::Animation* animation = nullptr;
+    engine::MeshRenderer* carBody = nullptr;
+    engine::MeshRenderer* carRoof = nullptr;
+    std::vector<engine::GameObject*> objectsTop;
+    int countPassenger = 0;
+    int maxSeat = 0;
+    bool isEnteredParkingLot = false;
+    int countPassengerInBus = 0;
+    std::vector<engine::GameObject*> seats;
+    std::vector<engine::Transform*> pointSeats;
+    float offsetParking = 0.5f;
+    int indexInConveyorBelt = -1;
+    engine::CallbackList<> OnStartMoveOut;
+    engine::CallbackList<BusMovement*> OnStartMove;
+    engine::CallbackList<BusMovement*> OnMoveBackFinish;
+    engine::CallbackList<BusMovement*> OnMoveParkingFinish;
+    bool isMove = false;
+    bool canRotate = false;
+    int indexPoint = 0;
+    glm::vec3 targetPoint{0.0f};
+    Action _onFinish;
+    glm::vec3 boxHalfExtents{0.0f};
+    engine::BoxCollider* boxCollider = nullptr;
+    glm::vec3 originScale{1.0f};
+    glm::vec3 posBouce{0.0f};
+
+    static constexpr float yTop = 7.1f;
+    static constexpr float yBottom = -13.5f;
+    static constexpr float xRight = 9.0f;
+    static constexpr float xLeft = -9.0f;
+    static constexpr float scaleEnterPaking = 1.5f;
+    static constexpr float timeScale = 0.25f;
+    // Longest way ahead the exit sweep looks.
+    static constexpr float kSweepDistance = 15.0f;
+
+    int Id() const { return id; }
+    int TotalPassenger() const { return countPassenger; }
+    int MaxSeat() const { return maxSeat; }
+    bool IsEnteredParkingLot() const { return isEnteredParkingLot; }
+    bool IsMove() const { return isMove; }
+    bool IsFull() const { return countPassenger >= maxSeat; }
+    bool IsReady() const { return countPassengerInBus >= maxSeat; }
+    int TotalEmptySeat() const { return maxSeat - countPassenger; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void Refresh();
+    void Move();
+    void MoveToParkingLot(BusParking* busParking);
+    void MoveOut(const std::vector<glm::vec3>& listPoint, Action finish);
+    engine::Transform* GetSeat() const;
+    void SetPassengerIntoBus(Passenger* passenger);
+    void ChangeColor(const engine::Material* material);
+    void ScalePop();
+    void OnMoveOut();
+    void EnteredParkingLot(BusParking* busParking);
+    void Impact();
+
+    static bool CheckTop(float a, float b, float c, float yTop, float minX, float maxX, glm::vec3& out);
+    static bool CheckBottom(float a, float b, float c, float yBottom, float minX, float maxX, glm::vec3& out);
+    static bool CheckRight(float a, float b, float c, float xRight, float minY, float maxY, glm::vec3& out);
+    static bool CheckLeft(float a, float b, float c, float xLeft, float minY, float maxY, glm::vec3& out);
+
+    // The first leg of the drive to a slot: the border route from the
+    // vehicle's position along its heading (empty when no edge is crossed).
+    // Stores the exit in posBouce.
+    std::vector<glm::vec3> ExitPath();
+
+    void StartMove(const std::vector<glm::vec3>& points, bool rotate, Action onFinish);
+
+private:
+    engine::Routine IEMove();
+    void OnMovement();
+    void OnFinishPointTarget();
+    void OnEndGame(const std::any& param);
+
+    // The leg sequence of a drive or a bump; kept here so the finish actions
+    // need no captured state.
+    void BumpArrived();
+    void BumpBack();
+    void FirstLegDone();
+    void SecondLegDone();
+    void DriveOutDone();
+
+    engine::RoutineHandle moveRoutine_;
+    BusParking* targetParking_ = nullptr;
+    BusMovement* bumpedVehicle_ = nullptr;
+    glm::vec3 bumpStart_{0.0f};
+    glm::vec3 bumpHitPoint_{0.0f};
+    Action driveOutFinish_;
+};

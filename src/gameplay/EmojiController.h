@@ -1,0 +1,5 @@
+#pragma once
+
+#include "gameplay/BaseEmojiController.h"
+
+class EmojiController : public BaseEmojiController {};

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EmojiType : int { happy = 0, sad = 1 };

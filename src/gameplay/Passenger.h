@@ -1,0 +1,66 @@
+#pragma once
+// A passenger figure: walks the queue, boards the vehicle in a slot, sits and,
+// taking the last seat, reports the vehicle full.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Delegate.h"
+
+class BusParking;
+namespace engine {
+class Animator;
+class MeshRenderer;
+struct Material;
+}  // namespace engine
+
+class Passenger : public engine::Component {
+public:
+    using Action = engine::Delegate<void()>;
+
+    int id = 0;
+    float moveSpeed = 10.0f;
+    float rotationSpeed = 10.0f;
+    std::vector<glm::vec3> listPointTarget;
+    int queueIndex = 0;
+    engine::Animator* animator = nullptr;
+    engine::MeshRenderer* skinnedMeshRenderer = nullptr;
+    bool isMove = false;
+    glm::vec3 targetPoint{0.0f};
+    int indexPoint = 0;
+    Action _onFinish;
+    glm::vec3 originScale{1.0f};
+    static constexpr const char* sitting = "Sit";
+    static constexpr const char* walking = "Walk";
+
+    int QueueIndex() const { return queueIndex; }
+    void SetQueueIndex(int index) { queueIndex = index; }
+    bool IsSeated() const { return seated_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void Refresh();
+    void ChangeColor(const engine::Material* material);
+    void Move(const std::vector<glm::vec3>& listPoint, int queueIndex, Action onFinish);
+    void MoveToBus(BusParking* busParking, Action onFinish);
+
+    void PlayIdle();
+    void PlayWalking();
+    void PlaySitting();
+
+private:
+    engine::Routine IEMove();
+    void OnMovement();
+    void OnFinishPointTarget();
+    void OnEndGame(const std::any& param);
+    void ArrivedAtSeat();
+
+    engine::RoutineHandle moveRoutine_;
+    BusParking* boardingParking_ = nullptr;
+    Action boardingFinish_;
+    bool seated_ = false;
+};
