@@ -128,6 +128,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     from.erase(it);
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    transform_.MarkChanged();  // the world pose may move even when the local one stays
 
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);

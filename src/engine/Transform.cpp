@@ -71,7 +71,7 @@ Transform* Transform::parent() const {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return rot::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = rot::Euler(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(rot::Euler(d)); }
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -81,6 +81,7 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    MarkChanged();
 }
 
 glm::quat Transform::rotation() const {
@@ -91,6 +92,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    MarkChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return rot::ToEuler(rotation()); }
@@ -103,6 +105,7 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * rot::Euler(eulerDegrees));
+    MarkChanged();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {

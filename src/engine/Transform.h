@@ -4,6 +4,8 @@
 // (`forward`), +x is its right. Yaw about y by a positive angle turns +z
 // toward +x. World values are derived from the parent chain on demand.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,11 +21,11 @@ public:
     Transform* parent() const;
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; MarkChanged(); }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); MarkChanged(); }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkChanged(); }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -49,11 +51,22 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
+    // Change stamps let caches of world placement (the physics queries) skip
+    // what has not moved. Every change of this transform's local values or of
+    // its parent takes a fresh stamp from one global counter, so a stamp is
+    // newer than anything cached before the change: the newest stamp along the
+    // parent chain tells whether a world pose may have moved.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t changeCount() { return s_changeCount; }
+    void MarkChanged() { changeStamp_ = ++s_changeCount; }
+
 private:
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changeStamp_ = 0;
+    static inline std::uint64_t s_changeCount = 0;
 };
 
 // Rotation helpers with the game's conventions.
