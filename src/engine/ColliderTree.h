@@ -1,0 +1,52 @@
+#pragma once
+// Engine-internal: the live box colliders, their cached world footprints and
+// a Box2D dynamic tree over the footprints' ground bounds. Physics builds its
+// queries on this; nothing else should need it.
+//
+// Colliders join in OnEnable and leave in OnDisable, so the tree only ever
+// holds what a query may meet. World poses are cached: Sync() runs before
+// every query and refreshes the colliders whose transform chain (or own
+// centre or size) changed since the last query, so a query made right after a
+// move in the same frame sees the move.
+
+#include <cstdint>
+#include <vector>
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include "engine/Footprint.h"
+
+namespace engine {
+
+class BoxCollider;
+class Transform;
+
+class ColliderTree {
+public:
+    static ColliderTree& Instance();
+
+    void Add(BoxCollider& collider);
+    void Remove(BoxCollider& collider);
+    void ShapeChanged(BoxCollider& collider);
+
+    void Sync();
+
+    const b2DynamicTree& tree() const { return tree_; }
+    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+    static BoxCollider* ColliderOf(const b2DynamicTree& tree, int proxy) {
+        return static_cast<BoxCollider*>(tree.GetUserData(proxy));
+    }
+    // The footprint as of the last Sync().
+    static const Footprint& FootprintOf(const BoxCollider& collider);
+
+private:
+    ColliderTree() = default;
+    void Refresh(BoxCollider& collider, std::uint64_t stamp);
+
+    b2DynamicTree tree_;
+    std::vector<BoxCollider*> colliders_;
+    std::uint64_t syncedChangeCount_ = 0;
+    bool shapesChanged_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/Footprint.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+glm::vec2 Ground(const glm::vec3& v) { return {v.x, v.z}; }
+glm::vec2 Perp(const glm::vec2& v) { return {-v.y, v.x}; }
+
+// Half the width of the footprint's shadow on the unit axis `n`.
+float Radius(const Footprint& f, const glm::vec2& n) {
+    return f.halfExtents.x * std::fabs(glm::dot(f.axisX, n)) + f.halfExtents.y * std::fabs(glm::dot(f.axisZ, n));
+}
+
+std::array<glm::vec2, 4> Corners(const Footprint& f) {
+    glm::vec2 ex = f.axisX * f.halfExtents.x, ez = f.axisZ * f.halfExtents.y;
+    return {f.center - ex - ez, f.center + ex - ez, f.center + ex + ez, f.center - ex + ez};
+}
+
+// The time interval of a sweep, narrowed one separating axis at a time.
+struct SweepWindow {
+    float enter = -kInfinity;
+    float exit = kInfinity;
+    int enterAxis = -1;
+    float enterSpeed = 0.0f;
+
+    // On an axis where the gap between the centres is `gap`, the summed radii
+    // `reach` and the closing speed `speed`, contact needs |t*speed - gap| <= reach.
+    // False once the window is empty.
+    bool Clip(float gap, float reach, float speed, int axis) {
+        if (speed == 0.0f) return std::fabs(gap) <= reach;
+        float t1 = (gap - reach) / speed, t2 = (gap + reach) / speed;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            enterAxis = axis;
+            enterSpeed = speed;
+        }
+        exit = std::fmin(exit, t2);
+        return enter <= exit;
+    }
+};
+
+// The tangential extent, along `tangent`, of the footprint's feature that
+// lies furthest along `towards` (a corner, or an edge when it faces squarely).
+glm::vec2 SupportFeature(const Footprint& f, const glm::vec2& towards, const glm::vec2& tangent) {
+    std::array<glm::vec2, 4> corners = Corners(f);
+    float extreme = -kInfinity;
+    for (const glm::vec2& c : corners) extreme = std::fmax(extreme, glm::dot(c, towards));
+    // Rotated boxes put the two corners of a squarely facing edge a rounding
+    // error apart; both belong to the feature.
+    float slack = 1e-4f * (f.halfExtents.x + f.halfExtents.y) + 1e-6f;
+    glm::vec2 range(kInfinity, -kInfinity);
+    for (const glm::vec2& c : corners) {
+        if (glm::dot(c, towards) >= extreme - slack) {
+            float along = glm::dot(c, tangent);
+            range.x = std::fmin(range.x, along);
+            range.y = std::fmax(range.y, along);
+        }
+    }
+    return range;
+}
+
+// Nearest point of the footprint (on the ground) to `p`.
+glm::vec2 ClosestGroundPoint(const Footprint& f, const glm::vec2& p) {
+    glm::vec2 d = p - f.center;
+    float x = glm::clamp(glm::dot(d, f.axisX), -f.halfExtents.x, f.halfExtents.x);
+    float z = glm::clamp(glm::dot(d, f.axisZ), -f.halfExtents.y, f.halfExtents.y);
+    return f.center + f.axisX * x + f.axisZ * z;
+}
+
+}  // namespace
+
+Footprint Footprint::FromBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation) {
+    Footprint f;
+    f.center = Ground(center);
+    glm::vec2 forward = Ground(orientation * glm::vec3(0, 0, 1));
+    float length = glm::length(forward);
+    if (length > 1e-6f) {
+        f.axisZ = forward / length;
+    } else {
+        // Pitched straight up or down: the local +x still fixes the yaw.
+        glm::vec2 right = Ground(orientation * glm::vec3(1, 0, 0));
+        f.axisZ = -Perp(glm::normalize(right));
+    }
+    // Yaw keeps the frame right-handed: +z turns toward +x as it turns.
+    f.axisX = {f.axisZ.y, -f.axisZ.x};
+    glm::vec3 h = glm::abs(halfExtents);
+    f.halfExtents = {h.x, h.z};
+    f.yMin = center.y - h.y;
+    f.yMax = center.y + h.y;
+    return f;
+}
+
+bool FootprintsOverlap(const Footprint& a, const Footprint& b) {
+    if (a.yMax < b.yMin || b.yMax < a.yMin) return false;
+    glm::vec2 d = b.center - a.center;
+    for (const glm::vec2& n : {a.axisX, a.axisZ, b.axisX, b.axisZ}) {
+        if (std::fabs(glm::dot(d, n)) > Radius(a, n) + Radius(b, n)) return false;
+    }
+    return true;
+}
+
+bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float maxDistance,
+                    const Footprint& target, RaycastHit& hit) {
+    constexpr int kHeightAxis = 4;
+    SweepWindow window;
+    {
+        float gap = 0.5f * (target.yMin + target.yMax) - 0.5f * (moving.yMin + moving.yMax);
+        float reach = 0.5f * (target.yMax - target.yMin) + 0.5f * (moving.yMax - moving.yMin);
+        if (!window.Clip(gap, reach, direction.y, kHeightAxis)) return false;
+    }
+    const std::array<glm::vec2, 4> axes = {moving.axisX, moving.axisZ, target.axisX, target.axisZ};
+    glm::vec2 velocity = Ground(direction);
+    glm::vec2 gap = target.center - moving.center;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2& n = axes[i];
+        if (!window.Clip(glm::dot(gap, n), Radius(moving, n) + Radius(target, n), glm::dot(velocity, n), i))
+            return false;
+    }
+    // enter <= 0 means in contact at the start (or only behind it).
+    if (window.enter <= 0.0f || window.enter > maxDistance) return false;
+
+    float t = window.enter;
+    Footprint moved = moving;
+    moved.center += velocity * t;
+    moved.yMin += direction.y * t;
+    moved.yMax += direction.y * t;
+    float sign = window.enterSpeed > 0.0f ? 1.0f : -1.0f;  // which way the mover crossed the axis
+
+    glm::vec3 point, normal;
+    if (window.enterAxis == kHeightAxis) {
+        normal = {0.0f, -sign, 0.0f};
+        glm::vec2 ground = ClosestGroundPoint(target, moved.center);
+        point = {ground.x, sign > 0.0f ? target.yMin : target.yMax, ground.y};
+    } else {
+        // Contact lies on the target's face across the entry axis; its middle
+        // is where the facing features of the two boxes overlap along the face.
+        glm::vec2 n = axes[window.enterAxis];
+        glm::vec2 tangent = Perp(n);
+        float face = glm::dot(target.center, n) - sign * Radius(target, n);
+        glm::vec2 a = SupportFeature(moved, n * sign, tangent);
+        glm::vec2 b = SupportFeature(target, -n * sign, tangent);
+        float lo = std::fmax(a.x, b.x), hi = std::fmin(a.y, b.y);
+        float along = lo <= hi ? 0.5f * (lo + hi) : 0.5f * (a.x + a.y);
+        glm::vec2 ground = n * face + tangent * along;
+        float y = 0.5f * (std::fmax(moved.yMin, target.yMin) + std::fmin(moved.yMax, target.yMax));
+        point = {ground.x, y, ground.y};
+        normal = {-sign * n.x, 0.0f, -sign * n.y};
+    }
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = t;
+    return true;
+}
+
+bool RaycastFootprint(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      const Footprint& target, RaycastHit& hit) {
+    // In the box's own frame the prism is an axis-aligned box.
+    glm::vec2 rel = Ground(origin) - target.center;
+    glm::vec2 dir = Ground(direction);
+    const float start[3] = {glm::dot(rel, target.axisX), origin.y, glm::dot(rel, target.axisZ)};
+    const float speed[3] = {glm::dot(dir, target.axisX), direction.y, glm::dot(dir, target.axisZ)};
+    const float lo[3] = {-target.halfExtents.x, target.yMin, -target.halfExtents.y};
+    const float hi[3] = {target.halfExtents.x, target.yMax, target.halfExtents.y};
+
+    float enter = -kInfinity, exit = kInfinity, enterSpeed = 0.0f;
+    int enterAxis = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (speed[k] == 0.0f) {
+            if (start[k] < lo[k] || start[k] > hi[k]) return false;
+            continue;
+        }
+        float t1 = (lo[k] - start[k]) / speed[k], t2 = (hi[k] - start[k]) / speed[k];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            enterAxis = k;
+            enterSpeed = speed[k];
+        }
+        exit = std::fmin(exit, t2);
+        if (enter > exit) return false;
+    }
+    // enter < 0: the origin is inside (or the box is behind the ray).
+    if (enter < 0.0f || enter > maxDistance) return false;
+
+    float sign = enterSpeed > 0.0f ? -1.0f : 1.0f;
+    glm::vec3 normal(0.0f);
+    if (enterAxis == 1) {
+        normal.y = sign;
+    } else {
+        glm::vec2 axis = enterAxis == 0 ? target.axisX : target.axisZ;
+        normal = {axis.x * sign, 0.0f, axis.y * sign};
+    }
+    hit.point = origin + direction * enter;
+    hit.normal = normal;
+    hit.distance = enter;
+    return true;
+}
+
+}  // namespace engine
