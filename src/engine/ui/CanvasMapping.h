@@ -28,7 +28,7 @@ struct CanvasMapping {
     glm::vec2 ToCanvas(glm::vec2 screenPoint) const {
         return scale > 0.0f ? (screenPoint - offset) / scale : glm::vec2(0.0f);
     }
-    Rect ToScreen(const Rect& canvasRect) const {
+    Rect ToScreenRect(const Rect& canvasRect) const {
         return {offset.x + canvasRect.x * scale, offset.y + canvasRect.y * scale, canvasRect.width * scale,
                 canvasRect.height * scale};
     }
