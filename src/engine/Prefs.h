@@ -6,6 +6,9 @@
 //
 // A file that is not a database is moved aside with a warning and a new store
 // is made. With no store open the calls work on memory only.
+//
+// Reads come from an in-memory copy loaded at Open, so a read never touches
+// the disk. Main thread only: the store holds no lock.
 
 #include <filesystem>
 #include <functional>
@@ -17,14 +20,22 @@ namespace engine {
 class Prefs {
 public:
     // Opens (or creates) "prefs.db" in `dataDir`; false on failure (the store
-    // then runs in memory).
+    // then runs in memory). Values held in memory before the call are replaced
+    // by what the file holds.
     static bool Open(const std::filesystem::path& dataDir);
+    // Closes the file and forgets every value held in memory.
     static void Close();
     static bool IsOpen();
+    // The database file while open, empty otherwise.
+    static const std::filesystem::path& FilePath();
 
+    // A read of a key stored with another type gives the default, as a read
+    // of a missing key does.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    // NaN and infinities are refused with an error line: the store could not
+    // give them back.
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);

@@ -1,0 +1,347 @@
+#include "engine/Prefs.h"
+
+#include <cmath>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include <sqlite3.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Value = std::variant<int, float, std::string>;
+
+// One prepared statement, finalized with its owner.
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { Reset(); }
+    void Reset() {
+        sqlite3_finalize(handle);
+        handle = nullptr;
+    }
+};
+
+struct PrefsState {
+    sqlite3* db = nullptr;
+    fs::path file;
+    Statement upsert;
+    Statement remove;
+    Statement removeAll;
+    // Ordered so DeleteAll reports its deletions in a stable order; std::less<>
+    // lets a string_view look up without building a string.
+    std::map<std::string, Value, std::less<>> values;
+    // Shared so an observer that replaces itself mid-call is not destroyed
+    // while it runs.
+    std::shared_ptr<Prefs::WriteObserver> observer;
+
+    ~PrefsState() { CloseFile(); }
+
+    void CloseFile() {
+        upsert.Reset();
+        remove.Reset();
+        removeAll.Reset();
+        if (db) sqlite3_close(db);
+        db = nullptr;
+        file.clear();
+    }
+};
+
+PrefsState& S() {
+    static PrefsState state;
+    return state;
+}
+
+enum class OpenOutcome { Ok, Unusable, Failed };
+
+struct OpenResult {
+    OpenOutcome outcome;
+    std::string reason;
+};
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+OpenResult Fail(sqlite3* db, int code) {
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return {IsDamage(code) ? OpenOutcome::Unusable : OpenOutcome::Failed, std::move(reason)};
+}
+
+// Runs a statement that returns at most one text row (the pragmas); the row
+// goes to `firstRow`.
+int RunSql(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (firstRow && firstRow->empty()) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *firstRow = text ? reinterpret_cast<const char*>(text) : "";
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenResult OpenFile(PrefsState& s, const fs::path& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(s.db, rc);
+    // Another process (a second copy of the game, a tool) may hold a lock for
+    // a moment; waiting briefly beats failing a write the player made.
+    sqlite3_busy_timeout(s.db, 1000);
+
+    // journal_mode is the first statement that reads the file header, so it is
+    // where a file that is not a database shows itself.
+    std::string mode;
+    if ((rc = RunSql(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(s.db, rc);
+    std::string check;
+    if ((rc = RunSql(s.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) return Fail(s.db, rc);
+    if (check != "ok") return {OpenOutcome::Unusable, "integrity check: " + check};
+    // In WAL mode NORMAL makes a commit durable against a killed process (the
+    // frame is in the log before the call returns) without a sync on every
+    // write; only a power cut can lose the latest few writes, never the file.
+    if ((rc = RunSql(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Fail(s.db, rc);
+    // The value column has no declared type, so each value keeps the storage
+    // class it was bound with and the row tells its own type.
+    rc = RunSql(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK) return Fail(s.db, rc);
+
+    struct {
+        Statement* target;
+        const char* sql;
+    } statements[] = {
+        {&s.upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&s.removeAll, "DELETE FROM prefs"},
+    };
+    for (auto& st : statements) {
+        rc = sqlite3_prepare_v3(s.db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, &st.target->handle, nullptr);
+        if (rc != SQLITE_OK) return Fail(s.db, rc);
+    }
+    return {OpenOutcome::Ok, {}};
+}
+
+bool LoadValues(PrefsState& s) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_INTEGER:
+                s.values[std::move(key)] = static_cast<int>(sqlite3_column_int64(stmt, 1));
+                break;
+            case SQLITE_FLOAT:
+                s.values[std::move(key)] = static_cast<float>(sqlite3_column_double(stmt, 1));
+                break;
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                s.values[std::move(key)] =
+                    std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+                break;
+            }
+            default:
+                break;  // no writer of ours makes NULL or BLOB values
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+// Renames the damaged file (and its log files, which belong to it and must
+// never be replayed onto a new database) to "<name>.corrupt-<unix time>".
+bool MoveAside(const fs::path& file, const std::string& reason) {
+    const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    fs::path aside = file;
+    aside += ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) {
+        aside = file;
+        aside += ".corrupt-" + stamp + "." + std::to_string(n);
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Log::Errorf("preferences file {} is unusable ({}) and could not be moved aside: {}", file.string(), reason,
+                    ec.message());
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path from = file;
+        from += suffix;
+        fs::path to = aside;
+        to += suffix;
+        if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    }
+    Log::Warningf("preferences file {} is not a usable database ({}); moved it to {} and started a new store",
+                  file.string(), reason, aside.string());
+    return true;
+}
+
+std::string JsonText(const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) return fmt::format("{}", *f);
+    return nlohmann::json(std::get<std::string>(v)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Notify(std::string_view key, std::string_view json) {
+    std::shared_ptr<Prefs::WriteObserver> observer = S().observer;
+    if (observer && *observer) (*observer)(key, json);
+}
+
+void ReportWriteFailure(PrefsState& s, std::string_view key) {
+    Log::Errorf("could not store preference \"{}\" in {}: {}", key, s.file.string(), sqlite3_errmsg(s.db));
+}
+
+void Store(std::string_view key, Value value) {
+    PrefsState& s = S();
+    if (s.db) {
+        sqlite3_stmt* st = s.upsert.handle;
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(st, 2, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(st, 2, *f);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) ReportWriteFailure(s, key);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+    const std::string json = s.observer ? JsonText(value) : std::string();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        s.values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    Notify(key, json);
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    const auto& values = S().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+bool Prefs::Open(const fs::path& dataDir) {
+    Close();
+    PrefsState& s = S();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Errorf("could not make the data folder {}: {}; preferences stay in memory", dataDir.string(), ec.message());
+        return false;
+    }
+    const fs::path file = dataDir / "prefs.db";
+    OpenResult result = OpenFile(s, file);
+    if (result.outcome == OpenOutcome::Unusable) {
+        s.CloseFile();
+        if (!MoveAside(file, result.reason)) return false;
+        result = OpenFile(s, file);
+    }
+    if (result.outcome != OpenOutcome::Ok) {
+        Log::Errorf("could not open preferences {}: {}; preferences stay in memory", file.string(), result.reason);
+        s.CloseFile();
+        return false;
+    }
+    if (!LoadValues(s)) {
+        Log::Errorf("could not read preferences {}: {}; preferences stay in memory", file.string(),
+                    sqlite3_errmsg(s.db));
+        s.CloseFile();
+        s.values.clear();
+        return false;
+    }
+    s.file = file;
+    return true;
+}
+
+void Prefs::Close() {
+    PrefsState& s = S();
+    s.CloseFile();
+    s.values.clear();
+}
+
+bool Prefs::IsOpen() { return S().db != nullptr; }
+
+const fs::path& Prefs::FilePath() { return S().file; }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    const int* v = Find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+void Prefs::SetInt(std::string_view key, int value) { Store(key, value); }
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Errorf("refused to store preference \"{}\": {} is not a finite number", key, value);
+        return;
+    }
+    Store(key, value);
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+
+bool Prefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
+
+void Prefs::DeleteKey(std::string_view key) {
+    PrefsState& s = S();
+    if (s.db) {
+        sqlite3_stmt* st = s.remove.handle;
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_DONE) ReportWriteFailure(s, key);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+    auto it = s.values.find(key);
+    if (it != s.values.end()) s.values.erase(it);
+    Notify(key, "null");
+}
+
+void Prefs::DeleteAll() {
+    PrefsState& s = S();
+    if (s.db) {
+        if (sqlite3_step(s.removeAll.handle) != SQLITE_DONE) ReportWriteFailure(s, "*");
+        sqlite3_reset(s.removeAll.handle);
+    }
+    auto deleted = std::move(s.values);
+    s.values.clear();
+    for (const auto& [key, value] : deleted) Notify(key, "null");
+}
+
+void Prefs::SetWriteObserver(WriteObserver observer) {
+    S().observer = observer ? std::make_shared<WriteObserver>(std::move(observer)) : nullptr;
+}
+
+}  // namespace engine
