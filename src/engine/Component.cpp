@@ -12,6 +12,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy()) return;
+    Scene::NoticeScope notices(owner_->scene());
     if (enabled) {
         owner_->EnableComponent(*this);
     } else {

@@ -48,6 +48,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    Scene::NoticeScope notices(*scene_);
     if (activeInHierarchy_) EnableComponent(c);
 }
 
@@ -78,6 +79,7 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     if (!parentActive) return;
+    Scene::NoticeScope notices(*scene_);
     if (active) {
         PropagateActivation();
     } else {
@@ -138,6 +140,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     bool parentActive = newParent ? newParent->activeInHierarchy_ : true;
+    Scene::NoticeScope notices(*scene_);
     if (parentActive && activeSelf_) {
         PropagateActivation();
     } else {

@@ -25,9 +25,11 @@ Scene::~Scene() {
     routines_.StopAll();
     // Tear down in reverse creation order, with the usual notices, so that
     // components can unregister from services that outlive them.
+    BeginNotices();
     for (std::size_t i = roots_.size(); i-- > 0;) {
-        if (roots_[i]) DestroyNow(roots_[i].get());
+        if (i < roots_.size() && roots_[i]) DestroyNow(roots_[i].get());
     }
+    EndNotices();
     roots_.clear();
     if (s_current == this) s_current = previous_;
 }
@@ -43,13 +45,24 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
-    if (inFrame_) {
+    if (inFrame_ || noticeDepth_ > 0) {
         object->destroyed_ = true;
         object->PropagateDeactivation();
         pendingDestroy_.push_back(object);
     } else {
+        BeginNotices();
         DestroyNow(object);
+        EndNotices();
     }
+}
+
+void Scene::EndNotices() {
+    if (--noticeDepth_ > 0 || inFrame_) return;
+    // Destruction sends notices of its own; whatever they destroy queues up
+    // behind and is taken by the same loop.
+    ++noticeDepth_;
+    FlushDestroyed();
+    --noticeDepth_;
 }
 
 namespace {
@@ -204,9 +217,11 @@ bool Scene::LoadScene(const std::string& name) {
 }
 
 void Scene::PerformLoad(const std::string& name) {
+    BeginNotices();
     for (std::size_t i = roots_.size(); i-- > 0;) {
-        if (!roots_[i]->persistent_) DestroyNow(roots_[i].get());
+        if (i < roots_.size() && !roots_[i]->persistent_) DestroyNow(roots_[i].get());
     }
+    EndNotices();
     activeName_ = name;
     Builders()[name](*this);
 }

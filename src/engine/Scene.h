@@ -28,6 +28,10 @@
 //
 // Creating objects during a frame is allowed (they join from the next frame);
 // destroying them is deferred to step 7, so no traversal sees a freed object.
+// Outside a frame a Destroy happens at once, except from inside a lifecycle
+// notice: then it waits until the outermost call that sent the notice
+// (AddComponent, SetActive, SetParent, SetEnabled, Destroy) returns, because
+// that call is still walking the object.
 
 #include <cstdint>
 #include <functional>
@@ -105,6 +109,19 @@ private:
     void Compact();
     void RunHooks(Phase phase);
     void PerformLoad(const std::string& name);
+    // Brackets a call that sends lifecycle notices; see the top of this file.
+    void BeginNotices() { ++noticeDepth_; }
+    void EndNotices();
+    class NoticeScope {
+    public:
+        explicit NoticeScope(Scene& scene) : scene_(scene) { scene_.BeginNotices(); }
+        ~NoticeScope() { scene_.EndNotices(); }
+        NoticeScope(const NoticeScope&) = delete;
+        NoticeScope& operator=(const NoticeScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
 
     struct HookEntry {
         int id;
@@ -124,6 +141,7 @@ private:
     RoutineRunner routines_;
     double fixedStep_ = 1.0 / 60.0;
     bool inFrame_ = false;
+    int noticeDepth_ = 0;
     Scene* previous_ = nullptr;
     static inline Scene* s_current = nullptr;
 };
