@@ -11,6 +11,7 @@
 // Delegates never allocate: receivers, member pointers and small captures are
 // stored inline.
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>

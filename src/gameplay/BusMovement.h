@@ -9,6 +9,7 @@
 // followed by exactly one OnMoveBackFinish or OnMoveParkingFinish; the belt's
 // pause counter relies on that pairing.
 
+#include <any>
 #include <vector>
 
 #include <glm/glm.hpp>

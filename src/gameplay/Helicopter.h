@@ -3,6 +3,7 @@
 // the VIP slot, sets it down and flies off. One object, made from the
 // "Helicopter" resource on first use and reused.
 
+#include <any>
 #include <vector>
 
 #include <glm/glm.hpp>

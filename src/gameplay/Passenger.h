@@ -2,6 +2,7 @@
 // A passenger figure: walks the queue, boards the vehicle in a slot, sits and,
 // taking the last seat, reports the vehicle full.
 
+#include <any>
 #include <vector>
 
 #include <glm/glm.hpp>
