@@ -1,0 +1,39 @@
+#pragma once
+// Validates one level: its file and its level object map, every value is one
+// the game knows, passengers of each colour fill exactly the seats of that
+// colour, every heading leaves the lot, nothing overlaps, garage exits and
+// belt paths are clear, and a booster-free win exists.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/LevelDataWrapper.h"
+#include "level/LevelLayout.h"
+#include "tools/LevelModel.h"
+#include "tools/LevelSolver.h"
+
+class LevelChecker {
+public:
+    struct Report {
+        int level = 0;
+        std::vector<std::string> faults;
+        int vehicles = 0, colours = 0, passengers = 0, garages = 0, belts = 0;
+        int openSlots = 0, slots = 0;
+        int solutionLength = -1;
+        double difficulty = 0;
+        bool ok() const { return faults.empty(); }
+        std::string Line() const;
+    };
+
+    static constexpr int kPlayouts = 400;
+
+    // Loads level N's file and object through the resources.
+    static Report Check(int level, const LevelModel::Templates& templates);
+    // Checks records already read. Solves only when the layout checks pass.
+    static Report Check(int level, const LevelDataWrapper& file, const LevelLayout& layout,
+                        const LevelModel::Templates& templates);
+    // The layout faults alone (no solving): what the level designer rejects.
+    static std::vector<std::string> LayoutFaults(const LevelDataWrapper& file, const LevelLayout& layout,
+                                                 const LevelModel& model);
+};

@@ -1,0 +1,182 @@
+#include "tools/LevelCommands.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/Resources.h"
+#include "level/LevelFile.h"
+#include "tools/LevelChecker.h"
+#include "tools/LevelDesigner.h"
+#include "tools/LevelScript.h"
+
+namespace {
+
+struct Options {
+    std::vector<std::filesystem::path> overlays;
+    std::optional<std::filesystem::path> out;
+    int candidates = 60;
+    int seed = 1;
+    std::vector<int> levels;
+    std::string error;
+};
+
+std::optional<int> ToInt(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Options Parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--assets" || a == "--out" || a == "--candidates" || a == "--seed") {
+            std::optional<std::string> v = value();
+            if (!v) {
+                o.error = a + " needs a value";
+                return o;
+            }
+            if (a == "--assets") o.overlays.emplace_back(*v);
+            if (a == "--out") o.out = *v;
+            if (a == "--candidates" || a == "--seed") {
+                std::optional<int> n = ToInt(*v);
+                if (!n || *n < 0) {
+                    o.error = a + " needs a non-negative number";
+                    return o;
+                }
+                (a == "--seed" ? o.seed : o.candidates) = *n;
+            }
+            continue;
+        }
+        std::optional<int> level = ToInt(a);
+        if (!level || *level < LevelCommands::kFirstLevel || *level > LevelCommands::kLastLevel) {
+            o.error = fmt::format("\"{}\" is not a level number from {} to {}", a, LevelCommands::kFirstLevel,
+                                  LevelCommands::kLastLevel);
+            return o;
+        }
+        o.levels.push_back(*level);
+    }
+    return o;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream file(path);
+    file << text << '\n';
+    if (!file) {
+        err << "cannot write " << path.string() << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace LevelCommands {
+
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o = Parse(args);
+    if (!o.error.empty()) {
+        err << "levels check: " << o.error << '\n';
+        return 2;
+    }
+    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
+    if (o.levels.empty())
+        for (int n = kFirstLevel; n <= kLastLevel; ++n) o.levels.push_back(n);
+    const LevelModel::Templates templates = LevelModel::Templates::Load();
+    int failed = 0;
+    for (int level : o.levels) {
+        const LevelChecker::Report report = LevelChecker::Check(level, templates);
+        (report.ok() ? out : err) << report.Line() << '\n';
+        if (!report.ok()) ++failed;
+    }
+    out << fmt::format("{} levels checked, {} failed\n", o.levels.size(), failed);
+    return failed == 0 ? 0 : 1;
+}
+
+int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o = Parse(args);
+    if (o.error.empty() && o.levels.size() != 1) o.error = "give exactly one level number";
+    if (!o.error.empty()) {
+        err << "levels solve: " << o.error << '\n';
+        return 2;
+    }
+    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
+    const int level = o.levels.front();
+    const LevelModel::Templates templates = LevelModel::Templates::Load();
+    const LevelChecker::Report report = LevelChecker::Check(level, templates);
+    if (!report.ok()) {
+        err << report.Line() << '\n';
+        return 1;
+    }
+    // Check proved it winnable; solve again to get the taps themselves.
+    const std::string text = *engine::Resources::LoadText("Jsons/Level" + std::to_string(level));
+    const LevelDataWrapper file = *LevelFile::Parse(text, true);
+    const LevelLayout layout = *LevelLayout::Parse(*engine::Resources::LoadText(LevelLayout::kPath + std::to_string(level)));
+    const LevelModel model = LevelModel::Build(file, layout, templates);
+    const LevelSolver::Solution solution = *LevelSolver::Solve(model);
+    out << LevelScript::Build(level, model, solution).dump(2) << '\n';
+    return 0;
+}
+
+int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o = Parse(args);
+    if (o.error.empty() && o.levels.empty()) o.error = "give the level numbers to make";
+    if (!o.error.empty()) {
+        err << "levels design: " << o.error << '\n';
+        return 2;
+    }
+    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
+    const std::filesystem::path root = o.out.value_or(engine::Resources::BuiltinRoot());
+    const LevelModel::Templates templates = LevelModel::Templates::Load();
+    int failed = 0;
+    int previous = -1;
+    double floor = 0;
+    for (int level : o.levels) {
+        // Each level at least as hard as the one before, unless it brings in a new mechanic.
+        if (previous != level - 1 || LevelDesigner::Introduces(level)) floor = 0;
+        std::optional<LevelDesigner::Design> design =
+            LevelDesigner::Make(level, templates, o.candidates, static_cast<std::uint32_t>(o.seed), floor);
+        previous = level;
+        if (!design) {
+            err << fmt::format("Level {}: no winnable candidate among {}\n", level, o.candidates);
+            ++failed;
+            continue;
+        }
+        const std::string n = std::to_string(level);
+        if (!WriteFile(root / "Jsons" / ("Level" + n + ".json"), LevelFile::Write(design->file), err) ||
+            !WriteFile(root / "Levels" / ("Level" + n + ".json"), LevelLayout::Write(design->layout), err)) {
+            ++failed;
+            continue;
+        }
+        floor = design->difficulty;
+        out << fmt::format("Level {}: difficulty {:.2f} (target {:.2f}), solution {}\n", level, design->difficulty,
+                           LevelDesigner::BriefFor(level).targetDifficulty, design->solutionLength);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << "levels: expected check, solve or design\n";
+        return 2;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "check") return Check(rest, out, err);
+    if (args[0] == "solve") return Solve(rest, out, err);
+    if (args[0] == "design") return Design(rest, out, err);
+    err << "levels: unknown subcommand \"" << args[0] << "\"\n";
+    return 2;
+}
+
+}  // namespace LevelCommands

@@ -1,0 +1,23 @@
+#pragma once
+// The `curbside levels ...` subcommands, as functions over their arguments
+// (the words after "levels") that return the exit code:
+//
+//   check [--assets DIR]... [N ...]   validate and solve levels (all 30 by default)
+//   solve [--assets DIR]... N         print a headless play script that wins N
+//   design [--assets DIR]... [--out DIR] [--candidates K] [--seed S] N ...
+//                                     make levels N from the progression table and
+//                                     write Jsons/LevelN.json and Levels/LevelN.json
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace LevelCommands {
+inline constexpr int kFirstLevel = 1;
+inline constexpr int kLastLevel = 30;
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+}  // namespace LevelCommands

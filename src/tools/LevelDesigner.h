@@ -1,0 +1,45 @@
+#pragma once
+// Makes level content: for a level number, a brief (how many vehicles of
+// which sizes, colours, headings, slots, garages and belts, and a target
+// difficulty) from the progression table, then many seeded candidate
+// layouts, keeping the winnable one whose difficulty figure lies nearest the
+// target. The passenger order follows a tap order that the blocking allows,
+// locally shuffled: the wider the shuffle, the more the player must plan.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "level/LevelDataWrapper.h"
+#include "level/LevelLayout.h"
+#include "tools/LevelModel.h"
+
+class LevelDesigner {
+public:
+    struct Brief {
+        int lotVehicles = 4;
+        int colours = 2;
+        int largestSize = 0;      // carSize 0, 1 or 2
+        bool diagonals = false;
+        int openSlots = 5, lockedSlots = 0;
+        int garages = 0, garageCars = 0;
+        int belts = 0, beltCars = 0;
+        int shuffleWindow = 0;    // passengers may move this many places
+        double targetDifficulty = 0;
+    };
+    struct Design {
+        LevelDataWrapper file;
+        LevelLayout layout;
+        double difficulty = 0;
+        int solutionLength = 0;
+    };
+
+    static Brief BriefFor(int level);
+    static LevelLayout SlotRow(int openSlots, int lockedSlots);
+    // Levels that bring in a new mechanic, where the figure may dip.
+    static bool Introduces(int level) { return level == 8 || level == 12; }
+    // The candidate nearest the target among those at least `floor` hard
+    // (the nearest of all when none is).
+    static std::optional<Design> Make(int level, const LevelModel::Templates& templates, int candidates,
+                                      std::uint32_t seed, double floor = 0);
+};
