@@ -1,0 +1,30 @@
+#pragma once
+// One remote-configuration value as the service hands it out: text, read as
+// the asked-for type by the service's own rules. A text that does not read
+// as the type gives false, 0 or 0.0.
+
+#include <cstdint>
+#include <string>
+
+namespace platform::firebase {
+
+enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
+
+class ConfigValue {
+public:
+    ConfigValue() = default;
+    ConfigValue(std::string text, ValueSource source) : text_(std::move(text)), source_(source) {}
+
+    const std::string& StringValue() const { return text_; }
+    // "1", "true", "t", "yes", "y" and "on", in any case, are true.
+    bool BooleanValue() const;
+    std::int64_t LongValue() const;
+    double DoubleValue() const;
+    ValueSource Source() const { return source_; }
+
+private:
+    std::string text_;
+    ValueSource source_ = ValueSource::StaticValue;
+};
+
+}  // namespace platform::firebase

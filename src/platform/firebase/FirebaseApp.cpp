@@ -1,0 +1,19 @@
+#include "platform/firebase/FirebaseApp.h"
+
+#include "platform/firebase/StandInBackend.h"
+
+namespace platform::firebase {
+
+void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onAnswer) {
+    auto& backend = StandInBackend::Get();
+    StandInSettings settings = backend.Settings();
+    backend.Post(settings.dependencyCheckLatency,
+                 [onAnswer = std::move(onAnswer), status = settings.dependencyStatus] { onAnswer(status); });
+}
+
+FirebaseApp& FirebaseApp::DefaultInstance() {
+    static FirebaseApp app;
+    return app;
+}
+
+}  // namespace platform::firebase

@@ -1,0 +1,60 @@
+#include "platform/firebase/FirebaseMessaging.h"
+
+#include <mutex>
+#include <vector>
+
+#include "platform/firebase/StandInBackend.h"
+
+namespace platform::firebase {
+namespace {
+
+struct Handlers {
+    std::mutex mutex;
+    std::vector<FirebaseMessaging::TokenHandler> token;
+    std::vector<FirebaseMessaging::MessageHandler> message;
+};
+
+Handlers& State() {
+    static Handlers handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void FirebaseMessaging::AddTokenReceived(TokenHandler handler) {
+    {
+        std::lock_guard lock(State().mutex);
+        State().token.push_back(handler);
+    }
+    auto& backend = StandInBackend::Get();
+    StandInSettings settings = backend.Settings();
+    if (settings.registrationToken.empty()) return;
+    backend.Post(settings.messagingLatency, [handler, token = settings.registrationToken] {
+        handler(TokenReceivedEventArgs{token});
+    });
+}
+
+void FirebaseMessaging::AddMessageReceived(MessageHandler handler) {
+    std::lock_guard lock(State().mutex);
+    State().message.push_back(std::move(handler));
+}
+
+void FirebaseMessaging::SimulateIncomingMessage(MessageReceivedEventArgs message) {
+    auto& backend = StandInBackend::Get();
+    backend.Post(backend.Settings().messagingLatency, [message = std::move(message)] {
+        std::vector<MessageHandler> handlers;
+        {
+            std::lock_guard lock(State().mutex);
+            handlers = State().message;
+        }
+        for (const auto& h : handlers) h(message);
+    });
+}
+
+void FirebaseMessaging::Reset() {
+    std::lock_guard lock(State().mutex);
+    State().token.clear();
+    State().message.clear();
+}
+
+}  // namespace platform::firebase

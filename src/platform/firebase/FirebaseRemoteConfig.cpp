@@ -1,0 +1,168 @@
+#include "platform/firebase/FirebaseRemoteConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "platform/firebase/StandInBackend.h"
+
+namespace platform::firebase {
+namespace {
+
+using Json = nlohmann::json;
+
+std::int64_t NowUnixMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string TextOf(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+    return fmt::format("{}", value.get<double>());
+}
+
+}  // namespace
+
+FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
+    static FirebaseRemoteConfig config;
+    return config;
+}
+
+void FirebaseRemoteConfig::SetDefaultsAsync(Defaults defaults, std::function<void()> done) {
+    auto& backend = StandInBackend::Get();
+    backend.Post(backend.Settings().setDefaultsLatency, [this, defaults = std::move(defaults), done = std::move(done)] {
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [key, value] : defaults) {
+                Default d;
+                std::visit(
+                    [&d](const auto& v) {
+                        using V = std::decay_t<decltype(v)>;
+                        if constexpr (std::is_same_v<V, bool>) {
+                            d = {v ? "true" : "false", Kind::Bool};
+                        } else if constexpr (std::is_same_v<V, std::string>) {
+                            d = {v, Kind::Text};
+                        } else if constexpr (std::is_same_v<V, double>) {
+                            d = {fmt::format("{}", v), Kind::Float};
+                        } else {
+                            d = {std::to_string(v), Kind::Integer};
+                        }
+                    },
+                    value);
+                defaults_[key] = std::move(d);
+            }
+        }
+        if (done) done();
+    });
+}
+
+bool FirebaseRemoteConfig::ReadServer(Values& out) const {
+    const auto path = engine::Device::facts().persistentDataPath / kServerFileName;
+    std::ifstream in(path);
+    if (!in) return true;  // no server values at all is a normal answer
+    std::stringstream text;
+    text << in.rdbuf();
+    Json document = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded() || !document.is_object()) {
+        engine::Log::Errorf("{} is not a JSON object of remote values; it is ignored", path.string());
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : document.items()) {
+        auto d = defaults_.find(key);
+        bool fits = false;
+        if (d == defaults_.end()) {
+            fits = value.is_primitive() && !value.is_null();
+        } else {
+            switch (d->second.kind) {
+                case Kind::Bool: fits = value.is_boolean(); break;
+                case Kind::Integer: fits = value.is_number_integer(); break;
+                case Kind::Float: fits = value.is_number(); break;
+                case Kind::Text: fits = value.is_string(); break;
+            }
+        }
+        if (!fits) {
+            engine::Log::Errorf("{}: the value of \"{}\" has the wrong type ({}); it is ignored", path.string(), key,
+                                value.dump());
+            continue;
+        }
+        out[key] = TextOf(value);
+    }
+    return true;
+}
+
+void FirebaseRemoteConfig::FetchAsync(std::chrono::seconds maxCacheAge, std::function<void(bool)> done) {
+    auto& backend = StandInBackend::Get();
+    StandInSettings settings = backend.Settings();
+    backend.Post(settings.fetchLatency, [this, maxCacheAge, settings, done = std::move(done)] {
+        if (!settings.fetchCompletes) {
+            if (done) done(false);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            const std::int64_t ageMs = NowUnixMs() - info_.FetchTimeUnixMs;
+            if (hasFetched_ && ageMs >= 0 && ageMs < maxCacheAge.count() * 1000) {
+                info_.LastFetchStatus = FetchStatus::Success;
+                if (done) done(true);
+                return;
+            }
+        }
+        Values server;
+        bool ok = settings.fetchSucceeds && ReadServer(server);
+        {
+            std::lock_guard lock(mutex_);
+            if (ok) {
+                fetched_ = std::move(server);
+                hasFetched_ = true;
+                info_.FetchTimeUnixMs = NowUnixMs();
+            }
+            info_.LastFetchStatus = ok ? FetchStatus::Success : FetchStatus::Failure;
+        }
+        if (done) done(true);
+    });
+}
+
+void FirebaseRemoteConfig::ActivateAsync(std::function<void(bool)> done) {
+    auto& backend = StandInBackend::Get();
+    backend.Post(backend.Settings().activateLatency, [this, done = std::move(done)] {
+        bool changed;
+        {
+            std::lock_guard lock(mutex_);
+            changed = hasFetched_ && active_ != fetched_;
+            if (hasFetched_) active_ = fetched_;
+        }
+        if (done) done(changed);
+    });
+}
+
+ConfigInfo FirebaseRemoteConfig::Info() const {
+    std::lock_guard lock(mutex_);
+    return info_;
+}
+
+ConfigValue FirebaseRemoteConfig::GetValue(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    std::string k(key);
+    if (auto a = active_.find(k); a != active_.end()) return {a->second, ValueSource::RemoteValue};
+    if (auto d = defaults_.find(k); d != defaults_.end()) return {d->second.text, ValueSource::DefaultValue};
+    return {};
+}
+
+void FirebaseRemoteConfig::Reset() {
+    std::lock_guard lock(mutex_);
+    defaults_.clear();
+    fetched_.clear();
+    active_.clear();
+    info_ = ConfigInfo{};
+    hasFetched_ = false;
+}
+
+}  // namespace platform::firebase

@@ -1,0 +1,76 @@
+#pragma once
+// Remote Config of the stand-in. Its "server" is the file remote_config.json
+// in the data folder, a JSON object from key to value, read at each fetch
+// that the cache does not answer, so pacing values can be changed without a
+// build. Absent file: a successful fetch with no values. A file that does not
+// parse fails the fetch with one error line; a value whose type differs from
+// its in-app default's is left out with one error line. All operations are
+// safe from any thread; the asynchronous ones answer on the services' thread.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/firebase/ConfigValue.h"
+
+namespace platform::firebase {
+
+enum class FetchStatus { Success, Failure, Pending };
+
+struct ConfigInfo {
+    FetchStatus LastFetchStatus = FetchStatus::Pending;
+    std::int64_t FetchTimeUnixMs = 0;  // 0 until a fetch succeeded
+};
+
+class FirebaseRemoteConfig {
+public:
+    using DefaultValue = std::variant<bool, std::int32_t, std::int64_t, double, std::string>;
+    using Defaults = std::vector<std::pair<std::string, DefaultValue>>;
+
+    static constexpr const char* kServerFileName = "remote_config.json";
+
+    static FirebaseRemoteConfig& DefaultInstance();
+
+    void SetDefaultsAsync(Defaults defaults, std::function<void()> done);
+    // Values fetched less than `maxCacheAge` ago are reused without asking
+    // the server again. `done` is told whether the fetch task completed.
+    void FetchAsync(std::chrono::seconds maxCacheAge, std::function<void(bool completed)> done);
+    // Makes the last fetched values the active ones; `done` is told whether
+    // that changed anything.
+    void ActivateAsync(std::function<void(bool changed)> done);
+
+    ConfigInfo Info() const;
+    // The active value, else the in-app default, else an empty static value.
+    ConfigValue GetValue(std::string_view key) const;
+
+    // Forgets defaults, fetched and active values; for tests.
+    void Reset();
+
+private:
+    enum class Kind { Bool, Integer, Float, Text };
+    struct Default {
+        std::string text;
+        Kind kind;
+    };
+    using Values = std::unordered_map<std::string, std::string>;
+
+    FirebaseRemoteConfig() = default;
+    // Reads the server file; false when the fetch must fail.
+    bool ReadServer(Values& out) const;
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, Default> defaults_;
+    Values fetched_;
+    Values active_;
+    ConfigInfo info_;
+    bool hasFetched_ = false;
+};
+
+}  // namespace platform::firebase

@@ -1,0 +1,131 @@
+#include "platform/firebase/StandInBackend.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "platform/firebase/StandInPump.h"
+
+namespace platform::firebase {
+
+StandInBackend& StandInBackend::Get() {
+    static StandInBackend backend;
+    return backend;
+}
+
+StandInBackend::~StandInBackend() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    workAvailable_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+StandInSettings StandInBackend::Settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
+void StandInBackend::Configure(const StandInSettings& settings) {
+    std::lock_guard lock(mutex_);
+    settings_ = settings;
+}
+
+bool StandInBackend::OnWorkerThread() const { return std::this_thread::get_id() == workerId_; }
+
+void StandInBackend::Post(double delaySeconds, Work work) {
+    const bool fromWorker = OnWorkerThread();
+    if (!fromWorker) EnsurePump();
+    std::lock_guard lock(mutex_);
+    EnsureWorker();
+    // Work posted by the worker happens during a pump, so the pump's clock is
+    // current; the main thread reads the frame clock, which a new scene resets.
+    double base = fromWorker ? now_ : engine::Time::unscaledTime();
+    Entry entry{base + std::max(0.0, delaySeconds), nextSequence_++, std::move(work)};
+    auto at = std::upper_bound(pending_.begin(), pending_.end(), entry, [](const Entry& a, const Entry& b) {
+        return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
+    });
+    pending_.insert(at, std::move(entry));
+}
+
+std::size_t StandInBackend::PendingCount() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size() + (ready_.size() - readyNext_) + (busy_ ? 1 : 0);
+}
+
+void StandInBackend::ReleaseDueLocked() {
+    std::size_t due = 0;
+    while (due < pending_.size() && pending_[due].due <= now_) ++due;
+    for (std::size_t i = 0; i < due; ++i) ready_.push_back(std::move(pending_[i].work));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
+}
+
+void StandInBackend::Pump(double now) {
+    std::unique_lock lock(mutex_);
+    now_ = now;
+    for (;;) {
+        ReleaseDueLocked();
+        if (readyNext_ == ready_.size() && !busy_) break;
+        workAvailable_.notify_one();
+        idle_.wait(lock, [this] { return readyNext_ == ready_.size() && !busy_; });
+    }
+    ready_.clear();
+    readyNext_ = 0;
+}
+
+void StandInBackend::Reset() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return readyNext_ == ready_.size() && !busy_; });
+    pending_.clear();
+    ready_.clear();
+    readyNext_ = 0;
+    settings_ = StandInSettings{};
+    now_ = 0;
+}
+
+void StandInBackend::EnsureWorker() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this] { WorkerLoop(); });
+    workerId_ = worker_.get_id();
+}
+
+void StandInBackend::EnsurePump() {
+    {
+        std::lock_guard lock(mutex_);
+        if (pump_) return;
+    }
+    if (!engine::Scene::Current()) return;  // no frames, so nothing could be released anyway
+    engine::GameObject* object = engine::GameObject::Create(StandInPump::kObjectName);
+    if (!object) return;
+    object->DontDestroyOnLoad();
+    object->AddComponent<StandInPump>();  // registers itself in Awake
+}
+
+void StandInBackend::WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workAvailable_.wait(lock, [this] { return stop_ || readyNext_ < ready_.size(); });
+        // At shutdown the work left over may point at torn-down services.
+        if (stop_) return;
+        Work work = std::move(ready_[readyNext_++]);
+        busy_ = true;
+        lock.unlock();
+        try {
+            work();
+        } catch (const std::exception& e) {
+            engine::Log::Errorf("Firebase stand-in task failed: {}", e.what());
+        } catch (...) {
+            engine::Log::Error("Firebase stand-in task failed");
+        }
+        lock.lock();
+        busy_ = false;
+        // The pump may have more to release (work posted just now with no
+        // delay), so it re-checks whenever the worker runs dry.
+        if (readyNext_ == ready_.size()) idle_.notify_all();
+    }
+}
+
+}  // namespace platform::firebase
