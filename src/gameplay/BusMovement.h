@@ -5,9 +5,8 @@
 // border into it. It counts promised and seated passengers and, when full,
 // drives out of the scene.
 //
-// The four hooks let garages and belts follow a vehicle. Every OnStartMove is
-// followed by exactly one OnMoveBackFinish or OnMoveParkingFinish; the belt's
-// pause counter relies on that pairing.
+// The colour id, the belt index and the four hooks that garages and belts
+// follow come from LevelVehicle.
 
 #include <any>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "level/LevelVehicle.h"
 
 class BusParking;
 class Passenger;
@@ -27,11 +27,10 @@ class MeshRenderer;
 struct Material;
 }  // namespace engine
 
-class BusMovement : public engine::Component {
+class BusMovement : public LevelVehicle {
 public:
     using Action = engine::Delegate<void()>;
 
-    int id = 0;
     std::vector<glm::vec3> listPointTarget;
     float rotationSpeed = 2.0f;
     float MaxSpeed = 30.0f;
@@ -47,11 +46,6 @@ public:
     std::vector<engine::GameObject*> seats;
     std::vector<engine::Transform*> pointSeats;
     float offsetParking = 0.5f;
-    int indexInConveyorBelt = -1;
-    engine::CallbackList<> OnStartMoveOut;
-    engine::CallbackList<BusMovement*> OnStartMove;
-    engine::CallbackList<BusMovement*> OnMoveBackFinish;
-    engine::CallbackList<BusMovement*> OnMoveParkingFinish;
     bool isMove = false;
     bool canRotate = false;
     int indexPoint = 0;
@@ -71,7 +65,6 @@ public:
     // Longest way ahead the exit sweep looks.
     static constexpr float kSweepDistance = 15.0f;
 
-    int Id() const { return id; }
     int TotalPassenger() const { return countPassenger; }
     int MaxSeat() const { return maxSeat; }
     bool IsEnteredParkingLot() const { return isEnteredParkingLot; }
@@ -84,15 +77,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void Refresh();
+    void Refresh() override;
     void Move();
     void MoveToParkingLot(BusParking* busParking);
     void MoveOut(const std::vector<glm::vec3>& listPoint, Action finish);
     engine::Transform* GetSeat() const;
     void SetPassengerIntoBus(Passenger* passenger);
-    void ChangeColor(const engine::Material* material);
+    void ChangeColor(const engine::Material* material) override;
     void ScalePop();
-    void OnMoveOut();
     void EnteredParkingLot(BusParking* busParking);
     void Impact();
 
