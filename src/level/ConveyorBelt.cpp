@@ -1,0 +1,131 @@
+#include "level/ConveyorBelt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "gameplay/EventDispatcher.h"
+#include "level/CarColors.h"
+#include "level/Heading.h"
+#include "level/LevelSpace.h"
+#include "level/LevelVehicle.h"
+#include "level/PoolManager.h"
+
+using GameDevelopmentKit::Scripts::EventCallback;
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+
+namespace {
+// Belts map sizes their own way round: only 1 and 2 are larger than four seats.
+PoolType BeltPoolType(int carSize) {
+    return carSize == 2 ? PoolType::Bus10 : carSize == 1 ? PoolType::Bus6 : PoolType::Bus4;
+}
+}  // namespace
+
+void ConveyorBelt::Awake() { originScale = transform().localScale(); }
+
+void ConveyorBelt::OnEnable() {
+    if (EventDispatcher* bus = EventDispatcher::Instance())
+        bus->RegisterListener(EventID::EndGame, EventCallback(this, &ConveyorBelt::OnEndGame));
+}
+
+void ConveyorBelt::OnDisable() {
+    if (EventDispatcher::HasInstance())
+        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, EventCallback(this, &ConveyorBelt::OnEndGame));
+}
+
+void ConveyorBelt::Refresh() {
+    countBusMove = 0;
+    lastIndexCar = -1;
+    lastIndexSpawn = -1;
+    transform().SetLocalScale(originScale);
+    carInfos.clear();
+    emptied.clear();
+    carsShow = {};
+    S = 0;
+}
+
+void ConveyorBelt::Setup(const std::vector<CarInfo>& cars) {
+    carInfos = cars;
+    emptied.assign(cars.size(), false);
+    const float span = pointSpawn1 && pointSpawn2 ? pointSpawn2->position().x - pointSpawn1->position().x : 0.0f;
+    maxCar = spaceBetweenCar > 0 ? static_cast<int>(std::trunc(span / spaceBetweenCar)) : 0;
+}
+
+void ConveyorBelt::Update() {
+    if (countBusMove > 0) return;
+    const float dt = engine::Time::deltaTime();
+    S += speed * dt;
+    textureOffset.x -= speedBelt * dt;
+
+    // At most one place per frame: a long frame is caught up over the next ones.
+    const int p = spaceBetweenCar > 0 ? static_cast<int>(std::trunc(S / spaceBetweenCar)) : 0;
+    if (p > lastIndexSpawn) {
+        const int k = ++lastIndexSpawn;
+        const int n = static_cast<int>(carInfos.size());
+        const int m = std::max(n, maxCar);
+        const int entry = m == 0 ? k : k % m;
+        if (entry < n) {
+            ++lastIndexCar;
+            if (!IsEmptied(entry)) {
+                if (LevelVehicle* car = GetCar(entry); car && pointSpawn1)
+                    car->transform().SetPosition(pointSpawn1->position());
+            }
+        }
+    }
+
+    const float exitX = pointSpawn2 ? pointSpawn2->position().x : 0.0f;
+    for (std::size_t i = carsShow.size(); i-- > 0;) {
+        LevelVehicle* car = carsShow[i];
+        engine::Transform& t = car->transform();
+        t.SetPosition(t.position() + glm::vec3(speed * dt, 0, 0));
+        if (t.position().x > exitX) ReturnCar(car);
+    }
+}
+
+LevelVehicle* ConveyorBelt::GetCar(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= carInfos.size() || IsEmptied(index) || !PoolManager::Instance)
+        return nullptr;
+    const CarInfo& info = carInfos[static_cast<std::size_t>(index)];
+    engine::GameObject* object = PoolManager::Instance->GetObjectFromPool(BeltPoolType(info.carSize));
+    if (!object) return nullptr;
+    auto* car = object->GetComponent<LevelVehicle>();
+    if (!car) {
+        engine::Log::Errorf("Belt vehicle template {} has no vehicle component", object->name());
+        return nullptr;
+    }
+    car->Refresh();
+    object->SetActive(true);
+    engine::Transform& t = object->transform();
+    t.SetLocalScale(t.localScale() * LevelSpace::kScaleMap);
+    t.SetRotation(Heading::ToQuaternion(info.carDirection));
+    t.SetPosition(LevelSpace::ToWorld(info.carPosition.x, info.carPosition.y));
+    car->id = info.carColor;
+    if (const engine::Material* m = CarColors::ForId(info.carColor)) car->ChangeColor(m);
+    carsShow.push_back(car);
+    car->indexInConveyorBelt = index;
+    car->OnStartMove.Add(engine::Delegate<void(LevelVehicle*)>(this, &ConveyorBelt::BusMove));
+    car->OnMoveBackFinish.Add(engine::Delegate<void(LevelVehicle*)>(this, &ConveyorBelt::BusIn));
+    car->OnMoveParkingFinish.Add(engine::Delegate<void(LevelVehicle*)>(this, &ConveyorBelt::BusOut));
+    return car;
+}
+
+void ConveyorBelt::ReturnCar(LevelVehicle* car) {
+    carsShow.erase(std::remove(carsShow.begin(), carsShow.end(), car), carsShow.end());
+    car->gameObject().SetActive(false);
+}
+
+void ConveyorBelt::BusMove(LevelVehicle*) { ++countBusMove; }
+
+void ConveyorBelt::BusIn(LevelVehicle*) { --countBusMove; }
+
+void ConveyorBelt::BusOut(LevelVehicle* bus) {
+    --countBusMove;
+    if (bus && bus->indexInConveyorBelt >= 0 && static_cast<std::size_t>(bus->indexInConveyorBelt) < emptied.size())
+        emptied[static_cast<std::size_t>(bus->indexInConveyorBelt)] = true;
+    carsShow.erase(std::remove(carsShow.begin(), carsShow.end(), bus), carsShow.end());
+}
+
+void ConveyorBelt::OnEndGame(const std::any&) { gameObject().SetActive(false); }

@@ -1,0 +1,156 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/LevelChecker.h"
+#include "tools/LevelDesigner.h"
+#include "tools/LevelModel.h"
+#include "tools/LevelPlay.h"
+#include "tools/LevelSolver.h"
+
+namespace {
+
+// Levels written in code: positions in world units, turned into level units.
+class SmallLevels : public ::testing::Test {
+public:
+    static CarInfo Car(int color, float worldX, float worldZ, int heading = 0, int size = 0) {
+        CarInfo c;
+        c.carColor = color;
+        c.carSize = size;
+        c.carPosition.x = worldX / 0.8f;
+        c.carPosition.y = worldZ / 0.8f;
+        c.carDirection = heading;
+        return c;
+    }
+    static std::vector<int> Guests(std::initializer_list<std::pair<int, int>> runs) {
+        std::vector<int> out;
+        for (auto [color, count] : runs) out.insert(out.end(), static_cast<std::size_t>(count), color);
+        return out;
+    }
+
+protected:
+    LevelModel Model(int openSlots) const { return LevelModel::Build(file, LevelDesigner::SlotRow(openSlots, 0), templates); }
+
+    static inline const LevelModel::Templates templates = LevelModel::Templates::Load();
+    LevelDataWrapper file;
+};
+
+// The red vehicle stands behind the blue one, but the red passengers come first.
+TEST_F(SmallLevels, ABlockedVehicleNeedsASecondSlotToWaitIn) {
+    file.LevelData.CarInfo = {Car(0, 0, 0), Car(1, 0, 4)};
+    file.LevelData.GuestColor = Guests({{0, 4}, {1, 4}});
+
+    EXPECT_FALSE(LevelSolver::Solve(Model(1)));
+    EXPECT_DOUBLE_EQ(LevelSolver::RandomFailShare(Model(1), 50, 1), 1.0);
+
+    const LevelModel two = Model(2);
+    auto solution = LevelSolver::Solve(two);
+    ASSERT_TRUE(solution);
+    ASSERT_EQ(solution->taps.size(), 2u);
+    EXPECT_EQ(solution->taps[0].index, 1);  // the blocker has to go first
+    EXPECT_EQ(solution->taps[1].index, 0);
+}
+
+TEST_F(SmallLevels, SweepLooksFifteenUnitsAhead) {
+    file.LevelData.CarInfo = {Car(0, 0, -12, 0), Car(0, 0, 2.5f), Car(1, 6, -12, 0), Car(1, 6, 5.2f)};
+    file.LevelData.GuestColor = Guests({{0, 8}, {1, 8}});
+    const LevelModel m = Model(4);
+    LevelPlay play(m);
+    std::vector<int> tappable;
+    for (const auto& ref : play.Tappable()) tappable.push_back(ref.index);
+    // 12.4 units separate vehicles 0 and 1; 15.1 separate vehicles 2 and 3.
+    EXPECT_EQ(tappable, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SmallLevels, HeadBoardsTheEarliestSlotAndFullVehiclesFreeTheirSlot) {
+    file.LevelData.CarInfo = {Car(0, -6, 0), Car(0, 0, 0), Car(1, 6, 0)};
+    file.LevelData.GuestColor = Guests({{0, 2}, {1, 4}, {0, 6}});
+    const LevelModel m = Model(2);
+    LevelPlay play(m);
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Lot, 0, 0}));
+    EXPECT_EQ(play.boarded(), 2u);  // then the head is blue
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Lot, 0, 2}));
+    EXPECT_EQ(play.boarded(), 8u);  // blue fills and leaves; red fills the first
+    EXPECT_EQ(play.outcome(), LevelPlay::Outcome::Playing);
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Lot, 0, 1}));
+    EXPECT_EQ(play.outcome(), LevelPlay::Outcome::Won);
+}
+
+TEST_F(SmallLevels, WrongColourInTheOnlySlotRunsOutOfSpace) {
+    file.LevelData.CarInfo = {Car(0, -6, 0), Car(1, 6, 0)};
+    file.LevelData.GuestColor = Guests({{0, 4}, {1, 4}});
+    LevelModel m = Model(1);
+    LevelPlay play(m);
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Lot, 0, 1}));
+    EXPECT_EQ(play.outcome(), LevelPlay::Outcome::OutOfSpace);
+    EXPECT_FALSE(play.Tap({LevelPlay::Source::Lot, 0, 0}));  // no free slot: nothing happens
+}
+
+TEST_F(SmallLevels, GarageWaitsUntilItsExitIsClear) {
+    GarageInfo garage;
+    garage.garagePosition.x = -7.6f / 0.8f;
+    garage.direction = 6;  // door facing +x
+    garage.cars = {Car(1, 0, 0), Car(1, 0, 0)};
+    file.LevelData.GarageInfo = {garage};
+    file.LevelData.CarInfo = {Car(0, -4.5f, 0, 0)};  // standing in the exit area
+    file.LevelData.GuestColor = Guests({{0, 4}, {1, 8}});
+    const LevelModel m = Model(3);
+    LevelPlay play(m);
+    auto sources = [&play] {
+        std::vector<LevelPlay::Source> out;
+        for (const auto& ref : play.Tappable()) out.push_back(ref.source);
+        return out;
+    };
+    EXPECT_EQ(sources(), (std::vector{LevelPlay::Source::Lot}));
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Lot, 0, 0}));
+    EXPECT_EQ(sources(), (std::vector{LevelPlay::Source::Garage}));
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Garage, 0, 0}));
+    ASSERT_TRUE(play.Tap({LevelPlay::Source::Garage, 0, 1}));
+    EXPECT_EQ(play.outcome(), LevelPlay::Outcome::Won);
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<CarInfo> cars;
+    std::vector<int> guests;
+    const char* fault;  // a piece of the expected fault text
+};
+
+class CheckerFaults : public SmallLevels, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CheckerFaults, NameTheFault) {
+    file.LevelData.CarInfo = GetParam().cars;
+    file.LevelData.GuestColor = GetParam().guests;
+    const auto report = LevelChecker::Check(99, file, LevelDesigner::SlotRow(4, 0), templates);
+    ASSERT_FALSE(report.ok());
+    EXPECT_NE(report.Line().find(GetParam().fault), std::string::npos) << report.Line();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckerFaults,
+    ::testing::Values(
+        FaultCase{"PassengersDifferFromSeats", {SmallLevels::Car(0, 0, 0)}, {0, 0, 0}, "colour 0: 3 passengers for 4 seats"},
+        FaultCase{"UnknownHeading", {SmallLevels::Car(0, 0, 0, 9)}, {0, 0, 0, 0}, "carDirection 9"},
+        FaultCase{"UnknownSize", {SmallLevels::Car(0, 0, 0, 0, 3)}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "carSize 3"},
+        FaultCase{"Overlap", {SmallLevels::Car(0, 0, 0), SmallLevels::Car(0, 0.5f, 0)}, std::vector<int>(8, 0), "overlap"},
+        FaultCase{"OutsideTheLot", {SmallLevels::Car(0, 12, 0)}, {0, 0, 0, 0}, "outside the lot"},
+        FaultCase{"Unwinnable", {SmallLevels::Car(0, 0, 0, 2), SmallLevels::Car(1, -4, 0, 6)}, {0, 0, 0, 0, 1, 1, 1, 1},
+                  "no tap order wins"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShippedLevels, AllPassTheCheckWithDifficultyRisingBetweenNewMechanics) {
+    const LevelModel::Templates templates = LevelModel::Templates::Load();
+    double previous = -1;
+    for (int level = 1; level <= 30; ++level) {
+        const LevelChecker::Report report = LevelChecker::Check(level, templates);
+        EXPECT_TRUE(report.ok()) << report.Line();
+        EXPECT_EQ(report.solutionLength, report.vehicles) << report.Line();
+        if (!LevelDesigner::Introduces(level)) {
+            EXPECT_GE(report.difficulty, previous) << report.Line();
+        }
+        previous = report.difficulty;
+    }
+}
+
+}  // namespace
