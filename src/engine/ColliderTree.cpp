@@ -42,6 +42,11 @@ void ColliderTree::Add(BoxCollider& collider) {
     collider.cachedStamp_ = ChainStamp(collider.transform());
     collider.shapeChanged_ = false;
     collider.proxy_ = tree_.CreateProxy(GroundBounds(collider.cached_), &collider);
+    if (colliders_.empty()) {
+        heightMin_ = collider.cached_.yMin;
+        heightMax_ = collider.cached_.yMax;
+    }
+    Widen(collider.cached_);
     collider.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
 }
@@ -79,9 +84,15 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     collider.cached_ = collider.worldFootprint();
     collider.cachedStamp_ = stamp;
     collider.shapeChanged_ = false;
+    Widen(collider.cached_);
     // No predicted displacement: moving vehicles switch their colliders off,
     // so stretching the fat bounds ahead of them would only add candidates.
     tree_.MoveProxy(collider.proxy_, GroundBounds(collider.cached_), b2Vec2(0.0f, 0.0f));
+}
+
+void ColliderTree::Widen(const Footprint& footprint) {
+    heightMin_ = std::min(heightMin_, footprint.yMin);
+    heightMax_ = std::max(heightMax_, footprint.yMax);
 }
 
 }  // namespace engine

@@ -32,6 +32,10 @@ public:
     void Sync();
 
     const b2DynamicTree& tree() const { return tree_; }
+    // Every live box lies within these heights (the band may be loose: it
+    // only grows until the tree empties).
+    float heightMin() const { return heightMin_; }
+    float heightMax() const { return heightMax_; }
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
     static BoxCollider* ColliderOf(const b2DynamicTree& tree, int proxy) {
         return static_cast<BoxCollider*>(tree.GetUserData(proxy));
@@ -42,11 +46,13 @@ public:
 private:
     ColliderTree() = default;
     void Refresh(BoxCollider& collider, std::uint64_t stamp);
+    void Widen(const Footprint& footprint);
 
     b2DynamicTree tree_;
     std::vector<BoxCollider*> colliders_;
     std::uint64_t syncedChangeCount_ = 0;
     bool shapesChanged_ = false;
+    float heightMin_ = 0.0f, heightMax_ = 0.0f;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Footprint.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -41,7 +42,7 @@ struct SweepWindow {
             enterAxis = axis;
             enterSpeed = speed;
         }
-        exit = std::fmin(exit, t2);
+        exit = std::min(exit, t2);
         return enter <= exit;
     }
 };
@@ -51,7 +52,7 @@ struct SweepWindow {
 glm::vec2 SupportFeature(const Footprint& f, const glm::vec2& towards, const glm::vec2& tangent) {
     std::array<glm::vec2, 4> corners = Corners(f);
     float extreme = -kInfinity;
-    for (const glm::vec2& c : corners) extreme = std::fmax(extreme, glm::dot(c, towards));
+    for (const glm::vec2& c : corners) extreme = std::max(extreme, glm::dot(c, towards));
     // Rotated boxes put the two corners of a squarely facing edge a rounding
     // error apart; both belong to the feature.
     float slack = 1e-4f * (f.halfExtents.x + f.halfExtents.y) + 1e-6f;
@@ -59,8 +60,8 @@ glm::vec2 SupportFeature(const Footprint& f, const glm::vec2& towards, const glm
     for (const glm::vec2& c : corners) {
         if (glm::dot(c, towards) >= extreme - slack) {
             float along = glm::dot(c, tangent);
-            range.x = std::fmin(range.x, along);
-            range.y = std::fmax(range.y, along);
+            range.x = std::min(range.x, along);
+            range.y = std::max(range.y, along);
         }
     }
     return range;
@@ -106,25 +107,73 @@ bool FootprintsOverlap(const Footprint& a, const Footprint& b) {
     return true;
 }
 
-bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float maxDistance,
-                    const Footprint& target, RaycastHit& hit) {
-    constexpr int kHeightAxis = 4;
-    SweepWindow window;
-    {
-        float gap = 0.5f * (target.yMin + target.yMax) - 0.5f * (moving.yMin + moving.yMax);
-        float reach = 0.5f * (target.yMax - target.yMin) + 0.5f * (moving.yMax - moving.yMin);
-        if (!window.Clip(gap, reach, direction.y, kHeightAxis)) return false;
-    }
-    const std::array<glm::vec2, 4> axes = {moving.axisX, moving.axisZ, target.axisX, target.axisZ};
+namespace {
+
+constexpr int kHeightAxis = 4;
+
+// The time window in which the swept box and the target share a point, over
+// the five face directions of the two prisms; false when it is empty, when it
+// opens beyond `maxDistance` or when the boxes are in contact at the start.
+//
+// Each box's shadow on its own axes is its half extent, and on the other
+// box's axes it follows from the four cosines between the two frames. Most
+// targets are settled before any division: boxes beside a parallel path or
+// falling behind, boxes out of reach, and boxes already touching the caster
+// (its own box among them).
+bool ContactWindow(const Footprint& moving, const glm::vec3& direction, float maxDistance, const Footprint& target,
+                   SweepWindow& window) {
+    float xx = std::fabs(glm::dot(moving.axisX, target.axisX)), xz = std::fabs(glm::dot(moving.axisX, target.axisZ));
+    float zx = std::fabs(glm::dot(moving.axisZ, target.axisX)), zz = std::fabs(glm::dot(moving.axisZ, target.axisZ));
+    const glm::vec2& m = moving.halfExtents;
+    const glm::vec2& t = target.halfExtents;
     glm::vec2 velocity = Ground(direction);
     glm::vec2 gap = target.center - moving.center;
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec2& n = axes[i];
-        if (!window.Clip(glm::dot(gap, n), Radius(moving, n) + Radius(target, n), glm::dot(velocity, n), i))
-            return false;
+
+    float gaps[5], reaches[5], speeds[5];
+    gaps[0] = glm::dot(gap, moving.axisX);
+    gaps[1] = glm::dot(gap, moving.axisZ);
+    gaps[2] = glm::dot(gap, target.axisX);
+    gaps[3] = glm::dot(gap, target.axisZ);
+    gaps[kHeightAxis] = 0.5f * (target.yMin + target.yMax) - 0.5f * (moving.yMin + moving.yMax);
+    reaches[0] = m.x + t.x * xx + t.y * xz;
+    reaches[1] = m.y + t.x * zx + t.y * zz;
+    reaches[2] = t.x + m.x * xx + m.y * zx;
+    reaches[3] = t.y + m.x * xz + m.y * zz;
+    reaches[kHeightAxis] = 0.5f * (target.yMax - target.yMin) + 0.5f * (moving.yMax - moving.yMin);
+    speeds[0] = glm::dot(velocity, moving.axisX);
+    speeds[1] = glm::dot(velocity, moving.axisZ);
+    speeds[2] = glm::dot(velocity, target.axisX);
+    speeds[3] = glm::dot(velocity, target.axisZ);
+    speeds[kHeightAxis] = direction.y;
+
+    bool touching = true;
+    for (int i = 0; i < 5; ++i) {
+        float apart = std::fabs(gaps[i]) - reaches[i];
+        if (apart <= 0.0f) continue;
+        touching = false;
+        // Separated on this axis and not closing, or closing too slowly.
+        if (gaps[i] * speeds[i] <= 0.0f || apart > maxDistance * std::fabs(speeds[i])) return false;
     }
-    // enter <= 0 means in contact at the start (or only behind it).
-    if (window.enter <= 0.0f || window.enter > maxDistance) return false;
+    if (touching) return false;
+    for (int i = 0; i < 5; ++i) {
+        if (!window.Clip(gaps[i], reaches[i], speeds[i], i)) return false;
+    }
+    return window.enter > 0.0f && window.enter <= maxDistance;
+}
+
+}  // namespace
+
+float SweepDistance(const Footprint& moving, const glm::vec3& direction, float maxDistance, const Footprint& target) {
+    SweepWindow window;
+    return ContactWindow(moving, direction, maxDistance, target, window) ? window.enter : -1.0f;
+}
+
+bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float maxDistance,
+                    const Footprint& target, RaycastHit& hit) {
+    SweepWindow window;
+    if (!ContactWindow(moving, direction, maxDistance, target, window)) return false;
+    const std::array<glm::vec2, 4> axes = {moving.axisX, moving.axisZ, target.axisX, target.axisZ};
+    glm::vec2 velocity = Ground(direction);
 
     float t = window.enter;
     Footprint moved = moving;
@@ -146,10 +195,10 @@ bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float m
         float face = glm::dot(target.center, n) - sign * Radius(target, n);
         glm::vec2 a = SupportFeature(moved, n * sign, tangent);
         glm::vec2 b = SupportFeature(target, -n * sign, tangent);
-        float lo = std::fmax(a.x, b.x), hi = std::fmin(a.y, b.y);
+        float lo = std::max(a.x, b.x), hi = std::min(a.y, b.y);
         float along = lo <= hi ? 0.5f * (lo + hi) : 0.5f * (a.x + a.y);
         glm::vec2 ground = n * face + tangent * along;
-        float y = 0.5f * (std::fmax(moved.yMin, target.yMin) + std::fmin(moved.yMax, target.yMax));
+        float y = 0.5f * (std::max(moved.yMin, target.yMin) + std::min(moved.yMax, target.yMax));
         point = {ground.x, y, ground.y};
         normal = {-sign * n.x, 0.0f, -sign * n.y};
     }
@@ -183,7 +232,7 @@ bool RaycastFootprint(const glm::vec3& origin, const glm::vec3& direction, float
             enterAxis = k;
             enterSpeed = speed[k];
         }
-        exit = std::fmin(exit, t2);
+        exit = std::min(exit, t2);
         if (enter > exit) return false;
     }
     // enter < 0: the origin is inside (or the box is behind the ray).

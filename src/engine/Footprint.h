@@ -44,6 +44,10 @@ bool FootprintsOverlap(const Footprint& a, const Footprint& b);
 bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float maxDistance,
                     const Footprint& target, RaycastHit& hit);
 
+// The distance alone, or a negative value when SweepFootprint would report
+// nothing: cheaper, for picking the nearest of many targets.
+float SweepDistance(const Footprint& moving, const glm::vec3& direction, float maxDistance, const Footprint& target);
+
 // The first point where the ray enters `target` within `maxDistance`. A ray
 // that starts inside the box does not meet it.
 bool RaycastFootprint(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

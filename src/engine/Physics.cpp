@@ -18,7 +18,7 @@ constexpr float kLongestQuery = 1.0e5f;
 float Reach(float maxDistance) {
     // NaN and negative distances meet nothing.
     if (!(maxDistance >= 0.0f)) return -1.0f;
-    return std::fmin(maxDistance, kLongestQuery);
+    return std::min(maxDistance, kLongestQuery);
 }
 
 bool OnLayer(const BoxCollider& collider, int layerMask) {
@@ -38,7 +38,7 @@ struct RayQuery {
     const b2DynamicTree& tree;
     int layerMask;
     glm::vec3 origin, direction;
-    float reach;
+    float segmentStart, segmentLength;  // distances where the tree's segment begins, and its length
     float best;
     RaycastHit* hit;
     bool found = false;
@@ -46,10 +46,11 @@ struct RayQuery {
     // Returns the new best distance, or a negative value when nothing closer was met.
     float Test(int proxy) {
         BoxCollider* collider = ColliderTree::ColliderOf(tree, proxy);
-        if (!OnLayer(*collider, layerMask)) return -1.0f;
         RaycastHit candidate;
         if (!RaycastFootprint(origin, direction, best, ColliderTree::FootprintOf(*collider), candidate)) return -1.0f;
         if (found && candidate.distance >= best) return -1.0f;
+        // The layer lives on the object, a pointer further away: read it last.
+        if (!OnLayer(*collider, layerMask)) return -1.0f;
         best = candidate.distance;
         *hit = candidate;
         hit->collider = collider;
@@ -61,7 +62,8 @@ struct RayQuery {
         float distance = Test(proxy);
         // The tree clips its segment to the returned fraction; the 2D segment
         // is the ground shadow of the 3D one, so fractions agree.
-        return distance < 0.0f ? input.maxFraction : distance / reach;
+        if (distance < 0.0f) return input.maxFraction;
+        return std::max(0.0f, (distance - segmentStart) / segmentLength);
     }
     bool QueryCallback(int proxy) {
         Test(proxy);
@@ -75,14 +77,14 @@ struct SweepQuery {
     const Footprint& moving;
     glm::vec3 direction;
     glm::vec2 boundsCenter, boundsExtents;  // of the moving box at the start
+    float windowStart;                      // earlier contacts were seen by an earlier pass
     float best;
-    RaycastHit* hit;
-    bool found = false;
+    BoxCollider* nearest = nullptr;
 
     // An exact sweep of the two ground bounds: the fat box can only be met
     // inside the time window where both axes overlap.
     bool MayMeet(const b2AABB& fat) const {
-        float enter = 0.0f, exit = best;
+        float enter = windowStart, exit = best;
         const float gap[2] = {0.5f * (fat.lowerBound.x + fat.upperBound.x) - boundsCenter.x,
                               0.5f * (fat.lowerBound.y + fat.upperBound.y) - boundsCenter.y};
         const float reachOf[2] = {0.5f * (fat.upperBound.x - fat.lowerBound.x) + boundsExtents.x,
@@ -95,23 +97,21 @@ struct SweepQuery {
             }
             float t1 = (gap[k] - reachOf[k]) / speed[k], t2 = (gap[k] + reachOf[k]) / speed[k];
             if (t1 > t2) std::swap(t1, t2);
-            enter = std::fmax(enter, t1);
-            exit = std::fmin(exit, t2);
+            enter = std::max(enter, t1);
+            exit = std::min(exit, t2);
             if (enter > exit) return false;
         }
         return true;
     }
 
     bool QueryCallback(int proxy) {
+        if (!MayMeet(tree.GetFatAABB(proxy))) return true;
         BoxCollider* collider = ColliderTree::ColliderOf(tree, proxy);
-        if (!OnLayer(*collider, layerMask) || !MayMeet(tree.GetFatAABB(proxy))) return true;
-        RaycastHit candidate;
-        if (!SweepFootprint(moving, direction, best, ColliderTree::FootprintOf(*collider), candidate)) return true;
-        if (found && candidate.distance >= best) return true;
-        best = candidate.distance;
-        *hit = candidate;
-        hit->collider = collider;
-        found = true;
+        float distance = SweepDistance(moving, direction, best, ColliderTree::FootprintOf(*collider));
+        if (distance < 0.0f || (nearest && distance >= best)) return true;
+        if (!OnLayer(*collider, layerMask)) return true;
+        best = distance;
+        nearest = collider;
         return true;
     }
 };
@@ -139,21 +139,40 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
     if (reach < 0.0f || direction == glm::vec3(0.0f)) return false;
     ColliderTree& colliders = ColliderTree::Instance();
     colliders.Sync();
+    if (colliders.colliders().empty()) return false;
 
-    RayQuery query{colliders.tree(), layerMask, ray.origin(), direction, reach, reach, &hit};
-    b2Vec2 from(ray.origin().x, ray.origin().z);
-    b2Vec2 to(from.x + direction.x * reach, from.y + direction.z * reach);
+    // Only the stretch of the ray inside the boxes' height band can meet
+    // anything. A tap ray falls steeply from the camera: clipped to the band
+    // its ground shadow is a fraction of a unit instead of the whole ray's.
+    // The band is padded so that rounding cannot clip a hit on a flat box.
+    const float low = colliders.heightMin() - 1e-4f, high = colliders.heightMax() + 1e-4f;
+    float enter = 0.0f, exit = reach;
+    if (direction.y != 0.0f) {
+        float t1 = (low - ray.origin().y) / direction.y;
+        float t2 = (high - ray.origin().y) / direction.y;
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    } else if (ray.origin().y < low || ray.origin().y > high) {
+        return false;
+    }
+    if (enter > exit) return false;
+
+    RayQuery query{colliders.tree(), layerMask, ray.origin(), direction, enter, reach - enter, exit, &hit};
+    glm::vec3 first = ray.GetPoint(enter), last = ray.GetPoint(exit);
+    b2Vec2 from(first.x, first.z), to(last.x, last.z);
     if ((to - from).LengthSquared() > 1e-8f) {
+        glm::vec3 end = ray.GetPoint(reach);
         b2RayCastInput input;
         input.p1 = from;
-        input.p2 = to;
-        input.maxFraction = 1.0f;
+        input.p2 = b2Vec2(end.x, end.z);
+        input.maxFraction = (exit - enter) / (reach - enter);
         colliders.tree().RayCast(&query, input);
     } else {
         // A (nearly) vertical ray has no ground segment for the tree to walk:
         // every box whose bounds hold its ground point is a candidate.
-        glm::vec2 lo(std::fmin(from.x, to.x), std::fmin(from.y, to.y));
-        glm::vec2 hi(std::fmax(from.x, to.x), std::fmax(from.y, to.y));
+        glm::vec2 lo(std::min(from.x, to.x), std::min(from.y, to.y));
+        glm::vec2 hi(std::max(from.x, to.x), std::max(from.y, to.y));
         colliders.tree().Query(&query, MakeAabb(lo, hi));
     }
     return query.found;
@@ -174,13 +193,28 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
 
     Footprint moving = Footprint::FromBox(center, halfExtents, orientation);
     glm::vec2 extents = moving.boundsExtents();
-    glm::vec2 travel = glm::vec2(unit.x, unit.z) * reach;
-    glm::vec2 lo = glm::min(moving.center, moving.center + travel) - extents;
-    glm::vec2 hi = glm::max(moving.center, moving.center + travel) + extents;
+    glm::vec2 ground(unit.x, unit.z);
+    SweepQuery query{colliders.tree(), layerMask, moving, unit, moving.center, extents, 0.0f, reach};
 
-    SweepQuery query{colliders.tree(), layerMask, moving, unit, moving.center, extents, reach, &hit};
-    colliders.tree().Query(&query, MakeAabb(lo, hi));
-    return query.found;
+    // The path is walked in legs about as long as the box: one box over the
+    // whole path would take in every collider beside a long diagonal, while
+    // in a crowded lot the first leg usually already holds the nearest hit.
+    // A box first met beyond a leg's end lies in the bounds of a later leg,
+    // so stopping once the best hit falls inside the walked legs is exact.
+    float leg = std::max(2.0f * std::max(extents.x, extents.y), 1.0f);
+    for (float start = 0.0f; start < reach;) {
+        float end = std::min(reach, start + leg);
+        glm::vec2 a = moving.center + ground * start, b = moving.center + ground * end;
+        query.windowStart = std::max(0.0f, start - 0.01f);
+        colliders.tree().Query(&query, MakeAabb(glm::min(a, b) - extents, glm::max(a, b) + extents));
+        if (query.nearest && query.best <= end) break;
+        start = end;
+    }
+    if (!query.nearest) return false;
+    // Only the winner needs its contact point and normal.
+    SweepFootprint(moving, unit, reach, ColliderTree::FootprintOf(*query.nearest), hit);
+    hit.collider = query.nearest;
+    return true;
 }
 
 int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
