@@ -40,7 +40,19 @@ public:
         invoke_ = [](const Delegate& d, Args... args) -> R {
             M m;
             std::memcpy(&m, d.storage_, sizeof(M));
+            // Once inlined at a call site that sees a small, non-polymorphic
+            // receiver, GCC also analyses the virtual-call branch of the
+            // member-pointer call and warns that the vtable read would run past
+            // the object; that branch is never taken for such a receiver.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
             return (static_cast<T*>(const_cast<void*>(d.receiver_))->*m)(std::forward<Args>(args)...);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         };
     }
 
