@@ -1,0 +1,96 @@
+#include "data/AudioManager.h"
+
+#include "data/AudioContent.h"
+#include "data/SystemData.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "ui/kit/HelperScript.h"
+
+void AudioManager::Awake() {
+    Instance = this;
+    if (dicSounds.empty() && dicMusics.empty()) AudioContent::Apply(*this);
+}
+
+void AudioManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AudioManager::PlayMusic(MusicKey key) {
+    if (!SystemData::MusicOn()) return;
+    auto it = dicMusics.find(key);
+    if (it == dicMusics.end()) return;
+    MusicData& music = it->second;
+    if (!music.audioSource)
+        music.audioSource = CreatePlayer(music.clip, music.volume, music.pitch, true, music.audioMixGroupType);
+    music.audioSource->Play();
+    currentMusicKey = key;
+    currentMusic = music.audioSource;
+    engine::Trace::Emit("music", {{"action", "play"}, {"key", MusicKeyName(key)}});
+}
+
+void AudioManager::StopMusic() {
+    if (!currentMusic) return;
+    engine::Trace::Emit("music", {{"action", "stop"}, {"key", MusicKeyName(currentMusicKey)}});
+    currentMusicKey = MusicKey::None;
+    currentMusic->Stop();
+}
+
+void AudioManager::MuteMusic() {
+    if (!currentMusic) return;
+    currentMusic->SetMute(true);
+    engine::Trace::Emit("music", {{"action", "mute"}, {"key", MusicKeyName(currentMusicKey)}});
+}
+
+void AudioManager::UnmuteMusic() {
+    if (!currentMusic) return;
+    currentMusic->SetMute(false);
+    engine::Trace::Emit("music", {{"action", "unmute"}, {"key", MusicKeyName(currentMusicKey)}});
+}
+
+void AudioManager::PlaySound(SoundKey soundKey) {
+    if (!SystemData::SoundOn()) return;
+    auto it = dicSounds.find(soundKey);
+    if (it == dicSounds.end()) return;
+    SoundData& sound = it->second;
+    engine::AudioSource* player = nullptr;
+    for (engine::AudioSource* candidate : sound.audioSources) {
+        if (!candidate->isPlaying()) {
+            player = candidate;
+            break;
+        }
+    }
+    if (!player) {
+        player = CreatePlayer(sound.clip, sound.volume, sound.pitch, false, sound.audioMixGroupType);
+        sound.audioSources.push_back(player);
+    }
+    player->Play();
+    engine::Trace::Emit("sound", {{"key", SoundKeyName(soundKey)}});
+}
+
+void AudioManager::PlaySound(SoundKey soundKey, float delay) { StartCoroutine(PlaySoundAfter(soundKey, delay)); }
+
+engine::Routine AudioManager::PlaySoundAfter(SoundKey soundKey, float delay) {
+    co_await GameDevelopmentKit::Scripts::HelperScript::WaitForSeconds(delay);
+    PlaySound(soundKey);
+}
+
+engine::AudioSource* AudioManager::CreatePlayer(const engine::AudioClip& clip, float volume, float pitch, bool loop,
+                                                AudioMixGroupType group) {
+    auto* player = gameObject().AddComponent<engine::AudioSource>();
+    player->playOnAwake = false;
+    player->loop = loop;
+    player->clip = clip;
+    player->volume = volume;
+    player->pitch = pitch;
+    player->reverbZoneMix = 0.0f;
+    std::string_view groupName = AudioMixGroupName(group);
+    std::vector<std::string> groups = audioMixer.FindMatchingGroups(groupName);
+    if (!groups.empty()) {
+        player->outputAudioMixerGroup = groups.front();
+    } else {
+        // Content error: the player still sounds, on the default output.
+        engine::Log::Errorf("AudioManager: the mixer has no group named \"{}\"", groupName);
+    }
+    return player;
+}

@@ -1,0 +1,114 @@
+#include "data/SystemData.h"
+
+#include <map>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "engine/Prefs.h"
+
+namespace {
+
+constexpr const char* kLevel = "Level";
+constexpr const char* kSoundOn = "SoundOn";
+constexpr const char* kMusicOn = "MusicOn";
+constexpr const char* kVibrationOn = "VibrationOn";
+constexpr const char* kCountAppOpen = "CountAppOpen";
+constexpr const char* kShowAd = "ShowAd";
+
+using ListenerTable = std::map<ResourceType, ResourceTypeEvent>;
+
+// Made on the first registration and kept for the life of the process; a
+// screen that never registers costs nothing.
+std::unique_ptr<ListenerTable>& Listeners() {
+    static std::unique_ptr<ListenerTable> table;
+    return table;
+}
+
+void ReportLevelProperty(int level) {
+    // TODO(analytics): GameAnalytics::LogFirebaseMaxLevelProperty(static_cast<float>(level));
+    (void)level;
+}
+
+void ReportCoinProperty(int coins) {
+    // TODO(analytics): GameAnalytics::LogFirebaseTotalCoinProperty(coins);
+    (void)coins;
+}
+
+}  // namespace
+
+int SystemData::Level() { return engine::Prefs::GetInt(kLevel, 1); }
+
+void SystemData::SetLevel(int level) {
+    ReportLevelProperty(level);
+    engine::Prefs::SetInt(kLevel, level);
+}
+
+int SystemData::Coin() { return GetTotalResource(ResourceType::Coin, 0); }
+
+void SystemData::SetCoin(int coins) {
+    ReportCoinProperty(coins);
+    SetTotalResource(ResourceType::Coin, coins);
+}
+
+int SystemData::CountSortBooster() { return GetTotalResource(ResourceType::SortBooster, 0); }
+void SystemData::SetCountSortBooster(int count) { SetTotalResource(ResourceType::SortBooster, count); }
+int SystemData::CountShuffleBooster() { return GetTotalResource(ResourceType::ShuffleBooster, 0); }
+void SystemData::SetCountShuffleBooster(int count) { SetTotalResource(ResourceType::ShuffleBooster, count); }
+int SystemData::CountVipBooster() { return GetTotalResource(ResourceType::VipBooster, 0); }
+void SystemData::SetCountVipBooster(int count) { SetTotalResource(ResourceType::VipBooster, count); }
+
+bool SystemData::SoundOn() { return GetBool(kSoundOn, true); }
+void SystemData::SetSoundOn(bool on) { SetBool(kSoundOn, on); }
+bool SystemData::MusicOn() { return GetBool(kMusicOn, true); }
+void SystemData::SetMusicOn(bool on) { SetBool(kMusicOn, on); }
+bool SystemData::VibrationOn() { return GetBool(kVibrationOn, true); }
+void SystemData::SetVibrationOn(bool on) { SetBool(kVibrationOn, on); }
+
+int SystemData::CountAppOpen() { return engine::Prefs::GetInt(kCountAppOpen, 0); }
+void SystemData::SetCountAppOpen(int count) { engine::Prefs::SetInt(kCountAppOpen, count); }
+bool SystemData::ShowAd() { return GetBool(kShowAd, false); }
+void SystemData::SetShowAd(bool on) { SetBool(kShowAd, on); }
+
+std::string SystemData::GetResourceKey(ResourceType type) {
+    std::string_view name = ResourceTypeName(type);
+    // A value outside the enumeration gets its number, so it still has a key
+    // of its own instead of sharing "Resource_" with every other stray value.
+    if (name.empty()) return fmt::format("Resource_{}", static_cast<std::int32_t>(type));
+    return fmt::format("Resource_{}", name);
+}
+
+int SystemData::GetTotalResource(ResourceType type, int def) { return engine::Prefs::GetInt(GetResourceKey(type), def); }
+
+void SystemData::SetTotalResource(ResourceType type, int total) {
+    std::string key = GetResourceKey(type);
+    int old = engine::Prefs::GetInt(key, 0);
+    engine::Prefs::SetInt(key, total);
+    if (total != old) OnResourceTypeChange(type);
+}
+
+void SystemData::RegisterResourceListener(ResourceType type, const Listener& listener) {
+    auto& table = Listeners();
+    if (!table) table = std::make_unique<ListenerTable>();
+    (*table)[type].AddListener(listener);
+}
+
+void SystemData::RemoveResourceListener(ResourceType type, const Listener& listener) {
+    auto& table = Listeners();
+    if (!table) return;
+    if (auto it = table->find(type); it != table->end()) it->second.RemoveListener(listener);
+}
+
+void SystemData::OnResourceTypeChange(ResourceType type) {
+    auto& table = Listeners();
+    if (!table) return;
+    // A listener that registers or removes during the call changes the list
+    // from the next change on; this one runs over the list as it stood.
+    if (auto it = table->find(type); it != table->end()) it->second.Invoke();
+}
+
+bool SystemData::GetBool(const char* key, bool defaultValue) {
+    return engine::Prefs::GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+void SystemData::SetBool(const char* key, bool on) { engine::Prefs::SetInt(key, on ? 1 : 0); }

@@ -1,0 +1,32 @@
+#pragma once
+// The mixer as the game sees it: a list of named groups that players route
+// their output to. The back end gives each group its own volume; the names
+// are the contract between the two.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class AudioMixer {
+public:
+    AudioMixer() = default;
+    explicit AudioMixer(std::vector<std::string> groups) : groups_(std::move(groups)) {}
+
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    // Groups named `name`, in the mixer's order; callers take the first.
+    std::vector<std::string> FindMatchingGroups(std::string_view name) const {
+        std::vector<std::string> found;
+        for (const auto& group : groups_)
+            if (group == name) found.push_back(group);
+        return found;
+    }
+
+private:
+    std::vector<std::string> groups_;
+};
+
+}  // namespace engine
