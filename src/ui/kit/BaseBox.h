@@ -63,6 +63,8 @@ public:
     // Run once, in the order added, when the popup is next deactivated.
     engine::CallbackList<> OnClose;
 
+    ~BaseBox() override;
+
     static int GetIndex() { return ++MaxIndex; }
     void SetLayer();
     // Queues `callback` and returns the popup, for chaining before Show or Close.
@@ -82,7 +84,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     // The popup built from layout `resourceName`, made on first request.
     template <typename T>
