@@ -1,7 +1,9 @@
 #include "engine/Prefs.h"
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,7 +99,22 @@ int RunSql(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// SQLite tidies a database's log files when it closes one, even one it
+// could not read, so a file that is plainly no database is judged before
+// SQLite sees it; otherwise its log would be gone before it could be kept.
+bool HasForeignHeader(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the NUL
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) return false;  // empty: SQLite makes it a new database
+    return in.gcount() < static_cast<std::streamsize>(sizeof header) ||
+           std::memcmp(header, kMagic, sizeof header) != 0;
+}
+
 OpenResult OpenFile(PrefsState& s, const fs::path& file) {
+    if (HasForeignHeader(file)) return {OpenOutcome::Unusable, "file is not a database"};
     int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc);
     // Another process (a second copy of the game, a tool) may hold a lock for
