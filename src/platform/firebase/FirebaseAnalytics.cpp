@@ -24,15 +24,16 @@ Json ParametersJson(const std::vector<Parameter>& parameters) {
 }
 
 // A broken data folder must not cost the game anything but this file, and
-// one error line is enough to say so.
+// one error line per folder is enough to say so.
 void AppendToEventsFile(const Json& line) {
-    static bool s_reported = false;
-    std::ofstream out(FirebaseAnalytics::EventsFilePath(), std::ios::app);
+    static std::filesystem::path s_reportedPath;
+    const auto path = FirebaseAnalytics::EventsFilePath();
+    std::ofstream out(path, std::ios::app);
     if (out) out << line.dump() << '\n';
-    if (!out && !s_reported) {
-        s_reported = true;
-        engine::Log::Errorf("Could not write the analytics events file {}",
-                            FirebaseAnalytics::EventsFilePath().string());
+    if (out) return;
+    if (path != s_reportedPath) {
+        s_reportedPath = path;
+        engine::Log::Errorf("Could not write the analytics events file {}", path.string());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/firebase/StandInPump.h"
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/firebase/StandInBackend.h"
 
@@ -7,13 +9,16 @@ namespace platform::firebase {
 
 void StandInPump::Awake() {
     auto& backend = StandInBackend::Get();
-    std::lock_guard lock(backend.mutex_);
-    backend.pump_ = this;
+    {
+        std::lock_guard lock(backend.mutex_);
+        backend.pump_ = this;
+    }
+    hookId_ = gameObject().scene().AddHook(engine::Scene::Phase::EndOfFrame,
+                                           [] { StandInBackend::Get().Pump(engine::Time::unscaledTime()); });
 }
 
-void StandInPump::Update() { StandInBackend::Get().Pump(engine::Time::unscaledTime()); }
-
 void StandInPump::OnDestroy() {
+    gameObject().scene().RemoveHook(hookId_);
     auto& backend = StandInBackend::Get();
     std::lock_guard lock(backend.mutex_);
     if (backend.pump_ == this) backend.pump_ = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
-// Releases the stand-in services' due work once per frame. Lives on an object
+// Releases the stand-in services' due work once per frame, at the end of the
+// frame. Their answers then reach the dispatcher's queue, which drains before
+// anything else at the start of the next frame, so no game code ever sees a
+// service state whose answer has not been delivered yet. Lives on an object
 // of its own that survives scene loads; StandInBackend creates it on demand.
 
 #include "engine/Component.h"
@@ -11,8 +14,10 @@ public:
     static constexpr const char* kObjectName = "FirebaseStandIn";
 
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
+
+private:
+    int hookId_ = 0;
 };
 
 }  // namespace platform::firebase

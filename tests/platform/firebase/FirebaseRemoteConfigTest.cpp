@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "kit/firebase/FirebaseTestRig.h"
+#include "platform/firebase/ConfigValue.h"
+#include "platform/firebase/FirebaseRemoteConfig.h"
+
+namespace {
+
+using engine::LogLevel;
+using platform::firebase::ConfigValue;
+using platform::firebase::FetchStatus;
+using platform::firebase::FirebaseRemoteConfig;
+using platform::firebase::ValueSource;
+using testrig::FirebaseRig;
+
+struct Conversion {
+    const char* text;
+    bool asBool;
+    std::int64_t asLong;
+    double asDouble;
+};
+
+TEST(ConfigValue, ReadsTextAsEachTypeByTheServiceRules) {
+    const Conversion cases[] = {
+        {"true", true, 0, 0.0},  {"ON", true, 0, 0.0},      {"1", true, 1, 1.0},    {"0", false, 0, 0.0},
+        {"30", false, 30, 30.0}, {"2.5", false, 0, 2.5},    {"-7", false, -7, -7.0}, {"", false, 0, 0.0},
+        {"30s", false, 0, 0.0},  {"false", false, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ConfigValue value(c.text, ValueSource::RemoteValue);
+        EXPECT_EQ(value.BooleanValue(), c.asBool);
+        EXPECT_EQ(value.LongValue(), c.asLong);
+        EXPECT_DOUBLE_EQ(value.DoubleValue(), c.asDouble);
+        EXPECT_EQ(value.StringValue(), c.text);
+    }
+}
+
+class FirebaseRemoteConfigTest : public ::testing::Test {
+protected:
+    FirebaseRig rig;
+    FirebaseRemoteConfig& config = FirebaseRemoteConfig::DefaultInstance();
+
+    void SetDefaults() {
+        std::atomic<bool> done{false};
+        config.SetDefaultsAsync({{"seconds", std::int64_t{10}}, {"flag", false}, {"ratio", 2.0}, {"name", std::string("a")}},
+                                [&done] { done = true; });
+        ASSERT_TRUE(rig.RunUntil([&] { return done.load(); }));
+    }
+    bool Fetch() {
+        std::atomic<int> completed{-1};
+        config.FetchAsync(std::chrono::minutes(10), [&completed](bool ok) { completed = ok ? 1 : 0; });
+        return rig.RunUntil([&] { return completed.load() >= 0; }) && completed.load() == 1;
+    }
+    void Activate() {
+        std::atomic<bool> done{false};
+        config.ActivateAsync([&done](bool) { done = true; });
+        ASSERT_TRUE(rig.RunUntil([&] { return done.load(); }));
+    }
+};
+
+TEST_F(FirebaseRemoteConfigTest, FetchedValuesShowOnlyAfterActivation) {
+    SetDefaults();
+    rig.WriteServerFile(R"({"seconds": 30, "ratio": 3, "unknown_to_app": "x"})");
+    ASSERT_TRUE(Fetch());
+    EXPECT_EQ(config.Info().LastFetchStatus, FetchStatus::Success);
+    EXPECT_EQ(config.GetValue("seconds").LongValue(), 10);
+
+    Activate();
+    EXPECT_EQ(config.GetValue("seconds").LongValue(), 30);
+    EXPECT_EQ(config.GetValue("seconds").Source(), ValueSource::RemoteValue);
+    EXPECT_DOUBLE_EQ(config.GetValue("ratio").DoubleValue(), 3.0) << "a whole number fits a float default";
+    EXPECT_EQ(config.GetValue("unknown_to_app").StringValue(), "x");
+    EXPECT_EQ(config.GetValue("flag").Source(), ValueSource::DefaultValue);
+    EXPECT_EQ(config.GetValue("never_set").Source(), ValueSource::StaticValue);
+    EXPECT_GT(config.Info().FetchTimeUnixMs, 0);
+}
+
+TEST_F(FirebaseRemoteConfigTest, AbsentServerFileIsASuccessfulFetchWithNoValues) {
+    SetDefaults();
+    ASSERT_TRUE(Fetch());
+    Activate();
+    EXPECT_EQ(config.Info().LastFetchStatus, FetchStatus::Success);
+    EXPECT_EQ(config.GetValue("seconds").LongValue(), 10);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, ""), 0);
+}
+
+TEST_F(FirebaseRemoteConfigTest, ValuesOfTheWrongTypeAreLeftOutOneLineEach) {
+    SetDefaults();
+    rig.WriteServerFile(R"({"seconds": "thirty", "flag": 1, "ratio": 2.5, "name": 5, "seconds_ok": 4, "list": [1]})");
+    ASSERT_TRUE(Fetch());
+    Activate();
+    EXPECT_EQ(config.Info().LastFetchStatus, FetchStatus::Success);
+    EXPECT_EQ(config.GetValue("seconds").LongValue(), 10);
+    EXPECT_FALSE(config.GetValue("flag").BooleanValue());
+    EXPECT_EQ(config.GetValue("name").StringValue(), "a");
+    EXPECT_DOUBLE_EQ(config.GetValue("ratio").DoubleValue(), 2.5);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "wrong type"), 4);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "\"seconds\""), 1);
+}
+
+TEST(FirebaseRemoteConfigServer, UnreadableServerFileFailsTheFetchWithOneLine) {
+    const char* documents[] = {"{ not json", "[1, 2]", "42"};
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        FirebaseRig local;
+        FirebaseRemoteConfig& c = FirebaseRemoteConfig::DefaultInstance();
+        local.WriteServerFile(document);
+        std::atomic<int> completed{-1};
+        c.FetchAsync(std::chrono::minutes(10), [&completed](bool ok) { completed = ok ? 1 : 0; });
+        ASSERT_TRUE(local.RunUntil([&] { return completed.load() >= 0; }));
+        EXPECT_EQ(c.Info().LastFetchStatus, FetchStatus::Failure);
+        EXPECT_EQ(local.CountLogs(LogLevel::Error, "remote_config.json"), 1);
+    }
+}
+
+TEST_F(FirebaseRemoteConfigTest, FetchWithinTheCacheAgeDoesNotAskTheServerAgain) {
+    SetDefaults();
+    rig.WriteServerFile(R"({"seconds": 30})");
+    ASSERT_TRUE(Fetch());
+    rig.WriteServerFile(R"({"seconds": 40})");
+    ASSERT_TRUE(Fetch());
+    Activate();
+    EXPECT_EQ(config.GetValue("seconds").LongValue(), 30);
+}
+
+}  // namespace
