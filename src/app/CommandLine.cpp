@@ -1,1 +1,126 @@
-// placeholder
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/GameHost.h"
+#include "app/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+CommandLine::CommandLine() : app_("Curbside: a parking-lot puzzle game", "curbside"), err_(&std::cerr) {
+    app_.require_subcommand(0, 1);
+    AddCommonOptions(app_, rootRaw_);
+}
+
+void CommandLine::AddCommonOptions(CLI::App& app, RawCommon& raw) {
+    // One folder per --assets, so a word after it is never taken for a
+    // second folder (a passthrough command's own words follow it).
+    app.add_option("--assets", raw.assets, "Overlay folder searched before the built-in assets (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("DIR");
+    app.add_option("--data-dir", raw.dataDir, "Folder of preferences, caches and event files")->type_name("DIR");
+}
+
+CommandLine::Entry* CommandLine::NewEntry(const std::string& name, const std::string& description) {
+    for (const auto& entry : entries_) {
+        if (entry->sub->get_name() == name) {
+            engine::Log::Errorf("the subcommand \"{}\" is registered twice; the second one is ignored", name);
+            return nullptr;
+        }
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->sub = app_.add_subcommand(name, description);
+    AddCommonOptions(*entry->sub, entry->raw);
+    entries_.push_back(std::move(entry));
+    return entries_.back().get();
+}
+
+void CommandLine::Add(const std::string& name, const std::string& description, Configure configure) {
+    Entry* entry = NewEntry(name, description);
+    if (!entry) return;
+    entry->action = configure(*entry->sub, entry->common);
+}
+
+void CommandLine::AddPassthrough(const std::string& name, const std::string& description, Passthrough run) {
+    Entry* entry = NewEntry(name, description);
+    if (!entry) return;
+    entry->sub->allow_extras();
+    entry->passthrough = std::move(run);
+}
+
+CommonOptions CommandLine::ApplyCommon(const RawCommon& raw) {
+    CommonOptions common;
+    for (const auto& folder : raw.assets) common.assets.emplace_back(folder);
+    common.dataDir = raw.dataDir.empty() ? GameHost::DefaultDataDir() : std::filesystem::path(raw.dataDir);
+    engine::Resources::SetOverlays(common.assets);
+    return common;
+}
+
+int CommandLine::Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    return Run(args, out, err);
+}
+
+int CommandLine::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    err_ = &err;
+    // CLI11 takes the words last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app_.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return app_.exit(e, out, err);
+    }
+
+    for (auto& owned : entries_) {
+        Entry& entry = *owned;
+        if (!entry.sub->parsed()) continue;
+        entry.common = ApplyCommon(entry.raw);
+        if (entry.passthrough) return entry.passthrough(entry.common, entry.sub->remaining());
+        return entry.action ? entry.action() : 0;
+    }
+    PlayOptions desktop;
+    desktop.common = ApplyCommon(rootRaw_);
+    return RunDesktop(desktop);
+}
+
+int CommandLine::RunDesktop(const PlayOptions& options) const {
+    if (desktop_) return desktop_(options);
+    *err_ << "curbside: the desktop front end is not built yet; play headless with "
+             "`curbside play --headless --script FILE`\n";
+    return kNoDesktopExitCode;
+}
+
+void AddPlayCommand(CommandLine& commands) {
+    commands.Add("play", "Play the game (headless with --headless and --script)",
+                 [&commands](CLI::App& sub, const CommonOptions& common) -> CommandLine::Action {
+                     auto options = std::make_shared<PlayOptions>();
+                     auto script = std::make_shared<std::string>();
+                     auto trace = std::make_shared<std::string>();
+                     auto seed = std::make_shared<std::uint32_t>(0);
+                     sub.add_flag("--headless", options->headless, "Run without a window, on the fixed clock");
+                     sub.add_option("--script", *script, "Play script (JSON) to run headless")->type_name("FILE");
+                     sub.add_option("--trace", *trace, "Write the trace, one JSON object per line")
+                         ->type_name("OUT.jsonl");
+                     CLI::Option* seedOption =
+                         sub.add_option("--seed", *seed, "Seed of every random source (wins over the script's)");
+                     return [&commands, &common, options, script, trace, seed, seedOption] {
+                         options->common = common;
+                         options->script = *script;
+                         options->trace = *trace;
+                         if (seedOption->count() > 0) options->seed = *seed;
+                         if (!options->headless) return commands.RunDesktop(*options);
+                         if (options->script.empty()) {
+                             engine::Log::Error("play --headless needs --script FILE");
+                             return 2;
+                         }
+                         HeadlessRunner::Options run;
+                         run.script = options->script;
+                         run.trace = options->trace;
+                         run.dataDir = options->common.dataDir;
+                         run.assetOverlays = options->common.assets;
+                         run.seed = options->seed;
+                         return HeadlessRunner::Run(run);
+                     };
+                 });
+}

@@ -1,0 +1,147 @@
+#include "app/GameHost.h"
+
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+
+namespace {
+
+template <typename Hook>
+struct Named {
+    std::string name;
+    Hook hook;
+};
+
+template <typename Hook>
+void AddNamed(std::vector<Named<Hook>>& list, std::string name, Hook hook) {
+    for (const auto& entry : list)
+        if (entry.name == name) return;
+    list.push_back({std::move(name), std::move(hook)});
+}
+
+struct Hooks {
+    std::vector<Named<GameHost::Seeder>> seeders;
+    std::vector<Named<GameHost::StartupHook>> startup;
+    std::vector<Named<GameHost::SnapshotProvider>> snapshot;
+};
+
+Hooks& Registry() {
+    static Hooks hooks;
+    return hooks;
+}
+
+engine::Trace::Json PrefValue(std::string_view jsonText) {
+    auto value = engine::Trace::Json::parse(jsonText, nullptr, false);
+    // The store hands over well-formed JSON; should that ever change, the raw
+    // text still tells the reader what was written.
+    return value.is_discarded() ? engine::Trace::Json(std::string(jsonText)) : value;
+}
+
+}  // namespace
+
+void GameHost::AddSeeder(std::string name, Seeder seeder) {
+    AddNamed(Registry().seeders, std::move(name), std::move(seeder));
+}
+
+void GameHost::AddStartupHook(std::string name, StartupHook hook) {
+    AddNamed(Registry().startup, std::move(name), std::move(hook));
+}
+
+void GameHost::AddSnapshotProvider(std::string name, SnapshotProvider provider) {
+    AddNamed(Registry().snapshot, std::move(name), std::move(provider));
+}
+
+void GameHost::FillSnapshot(engine::Trace::Json& fields) {
+    for (const auto& entry : Registry().snapshot) entry.hook(fields);
+}
+
+void GameHost::RemoveHooks(const std::string& name) {
+    auto named = [&name](const auto& entry) { return entry.name == name; };
+    std::erase_if(Registry().seeders, named);
+    std::erase_if(Registry().startup, named);
+    std::erase_if(Registry().snapshot, named);
+}
+
+std::uint32_t GameHost::FreshSeed() { return std::random_device{}(); }
+
+std::filesystem::path GameHost::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "curbside";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "curbside";
+    return "curbside-data";
+}
+
+GameHost::GameHost(GameHostOptions options)
+    : dataDir_(options.dataDir.empty() ? DefaultDataDir() : std::move(options.dataDir)),
+      overlays_(std::move(options.assetOverlays)),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<engine::FixedClock>()),
+      screenWidth_(options.screenWidth),
+      screenHeight_(options.screenHeight),
+      screenDpi_(options.screenDpi) {
+    scene_ = std::make_unique<engine::Scene>();
+    if (auto* fixed = dynamic_cast<engine::FixedClock*>(clock_.get())) scene_->SetFixedStep(fixed->Step());
+}
+
+GameHost::~GameHost() {
+    // The scene goes first: its components may still write preferences or
+    // log while they are torn down, and those lines belong to this run.
+    scene_.reset();
+    if (logSink_) engine::Log::RemoveSink(logSink_);
+    engine::Prefs::SetWriteObserver(nullptr);
+    engine::Prefs::Close();
+    engine::Resources::SetOverlays({});
+    engine::Input::Reset();
+}
+
+void GameHost::Open() {
+    if (opened_) return;
+    opened_ = true;
+    engine::Input::Reset();
+    engine::Screen::Set(screenWidth_, screenHeight_, screenDpi_);
+    engine::Resources::SetOverlays(overlays_);
+
+    engine::DeviceFacts& device = engine::Device::Mutable();
+    device.persistentDataPath = dataDir_;
+
+    // Both bridges cost a branch when nothing listens to the trace.
+    logSink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+        engine::Trace::Emit("log", {{"level", engine::Log::LevelName(level)}, {"text", text}});
+    });
+    engine::Prefs::SetWriteObserver([](std::string_view key, std::string_view jsonValue) {
+        engine::Trace::Emit("pref", {{"key", key}, {"value", PrefValue(jsonValue)}});
+    });
+
+    if (!engine::Prefs::Open(dataDir_))
+        engine::Log::Errorf("cannot open the preferences in {}; this run keeps them in memory only",
+                            dataDir_.string());
+}
+
+void GameHost::Start(std::uint32_t seed) {
+    if (started_) return;
+    Open();
+    started_ = true;
+    engine::Random::Seed(seed);
+    for (const auto& entry : Registry().seeders) entry.hook(seed);
+    for (const auto& entry : Registry().startup) entry.hook(*this);
+
+    if (engine::Scene::HasBuilder(kGameSceneName)) {
+        scene_->LoadScene(kGameSceneName);
+    } else {
+        engine::Log::Infof("no scene \"{}\" is registered; running an empty scene", kGameSceneName);
+    }
+}
+
+void GameHost::Frame() { scene_->Step(clock_->NextStep()); }
+
+void GameHost::RunFor(double seconds) {
+    double end = engine::Time::unscaledTime() + seconds;
+    // The small margin keeps a sum of float steps from running one frame long.
+    while (engine::Time::unscaledTime() < end - 1e-9) Frame();
+}

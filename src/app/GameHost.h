@@ -1,0 +1,107 @@
+#pragma once
+// The one place that boots the game: for the headless runner, the desktop
+// program and the tests alike, so all three run the same start-up.
+//
+//   GameHost host({.dataDir = dir});
+//   host.Open();              // store, assets, device facts: nothing runs yet
+//   engine::Prefs::SetInt("Level", 3);   // seen by the game from its first frame
+//   host.Start(seed);         // seeds, start-up hooks, the "GamePlay" scene
+//   while (...) host.Frame();
+//
+// Other subsystems plug in through three hook lists instead of edits here:
+// seeders (each random source of the game reseeds from the run's seed),
+// start-up hooks (services that start once the store is open) and snapshot
+// providers (what a `snapshot` trace line reports). Hooks are registered from
+// InstallGameSubsystems() (GameHostSubsystems.cpp), which every entry point
+// calls, because a static library drops self-registering globals that
+// nothing references.
+//
+// One host at a time: the engine's services (preferences, resources, time,
+// input) are process-wide.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+struct GameHostOptions {
+    std::filesystem::path dataDir;
+    std::vector<std::filesystem::path> assetOverlays;
+    // Null means the fixed 1/60 s step that replays exactly; the desktop
+    // program passes a real clock.
+    std::unique_ptr<engine::Clock> clock;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float screenDpi = 160.0f;
+};
+
+class GameHost {
+public:
+    static constexpr const char* kGameSceneName = "GamePlay";
+
+    using Seeder = std::function<void(std::uint32_t seed)>;
+    using StartupHook = std::function<void(GameHost& host)>;
+    using SnapshotProvider = std::function<void(engine::Trace::Json& fields)>;
+
+    // Registries, run in the order added. A second registration under a name
+    // already in the list is ignored, so a subsystem installed twice does not
+    // start twice.
+    static void AddSeeder(std::string name, Seeder seeder);
+    static void AddStartupHook(std::string name, StartupHook hook);
+    static void AddSnapshotProvider(std::string name, SnapshotProvider provider);
+    // Adds what every provider reports to `fields` (a JSON object).
+    static void FillSnapshot(engine::Trace::Json& fields);
+    // Takes the hooks registered under `name` out of every list.
+    static void RemoveHooks(const std::string& name);
+
+    explicit GameHost(GameHostOptions options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Opens the store in the data folder (made if missing), sets the asset
+    // overlays and the device facts, and routes log lines and preference
+    // writes into the trace. A store that cannot be opened is logged and the
+    // game runs on memory only.
+    void Open();
+    // Seeds every random source, runs the start-up hooks and loads the game
+    // scene if one is registered (an empty scene otherwise).
+    void Start(std::uint32_t seed);
+    // A seed for runs that ask for none: different on every launch.
+    static std::uint32_t FreshSeed();
+    // $XDG_DATA_HOME/curbside, else ~/.local/share/curbside, else
+    // ./curbside-data when neither variable is set.
+    static std::filesystem::path DefaultDataDir();
+
+    // One frame on the host's clock.
+    void Frame();
+    // Frames until `seconds` have passed on the clock.
+    void RunFor(double seconds);
+
+    engine::Scene& scene() { return *scene_; }
+    engine::Clock& clock() { return *clock_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    bool started() const { return started_; }
+
+private:
+    std::filesystem::path dataDir_;
+    std::vector<std::filesystem::path> overlays_;
+    std::unique_ptr<engine::Clock> clock_;
+    std::unique_ptr<engine::Scene> scene_;
+    int screenWidth_, screenHeight_;
+    float screenDpi_;
+    int logSink_ = 0;
+    bool opened_ = false;
+    bool started_ = false;
+};
+
+// Registers the hooks of every subsystem (idempotent). Defined in
+// GameHostSubsystems.cpp: one line per subsystem goes there.
+void InstallGameSubsystems();

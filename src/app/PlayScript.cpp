@@ -1,0 +1,250 @@
+#include "app/PlayScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kStepKinds[] = {"wait", "tap_screen", "tap_world", "click", "until", "snapshot"};
+
+bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+std::optional<glm::vec2> ReadPair(const Json& v) {
+    if (!v.is_array() || v.size() != 2 || !IsFiniteNumber(v[0]) || !IsFiniteNumber(v[1])) return std::nullopt;
+    return glm::vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+std::vector<std::string> SplitPath(std::string_view text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = text.find('/', start);
+        names.emplace_back(text.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return names;
+}
+
+// Fills `step` from the one member naming its kind; false with `why` set otherwise.
+bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
+    if (!item.is_object()) {
+        why = "a step must be an object such as {\"wait\": 1}";
+        return false;
+    }
+    std::string kind;
+    for (const auto& [key, value] : item.items()) {
+        bool known = false;
+        for (const char* k : kStepKinds) known = known || key == k;
+        if (known) {
+            if (!kind.empty()) {
+                why = fmt::format("one step holds both \"{}\" and \"{}\"; give each its own step", kind, key);
+                return false;
+            }
+            kind = key;
+        } else if (key != "timeout") {
+            why = fmt::format("unknown step \"{}\"", key);
+            return false;
+        }
+    }
+    if (kind.empty()) {
+        why = "a step needs one of wait, tap_screen, tap_world, click, until, snapshot";
+        return false;
+    }
+    if (item.contains("timeout") && kind != "until") {
+        why = fmt::format("\"timeout\" belongs to an until step, not to \"{}\"", kind);
+        return false;
+    }
+
+    const Json& v = item.at(kind);
+    if (kind == "wait") {
+        if (!IsFiniteNumber(v) || v.get<double>() < 0) {
+            why = "wait needs a number of seconds, 0 or more";
+            return false;
+        }
+        step.kind = PlayStep::Kind::Wait;
+        step.seconds = v.get<double>();
+    } else if (kind == "tap_screen" || kind == "tap_world") {
+        std::optional<glm::vec2> pair = ReadPair(v);
+        if (!pair) {
+            why = fmt::format("{} needs two numbers, as in [{}]", kind, kind == "tap_screen" ? "540, 900" : "0.0, -4.0");
+            return false;
+        }
+        step.kind = kind == "tap_screen" ? PlayStep::Kind::TapScreen : PlayStep::Kind::TapWorld;
+        step.point = *pair;
+    } else if (kind == "click") {
+        if (!v.is_string() || v.get<std::string>().empty()) {
+            why = "click needs the button's object names, as in \"PopupWin/NextGame\"";
+            return false;
+        }
+        step.kind = PlayStep::Kind::Click;
+        step.text = v.get<std::string>();
+        step.path = SplitPath(step.text);
+        for (const auto& name : step.path) {
+            if (name.empty()) {
+                why = fmt::format("click \"{}\" has an empty object name", step.text);
+                return false;
+            }
+        }
+    } else if (kind == "until") {
+        static constexpr std::pair<std::string_view, PlayStep::Awaited> kPrefixes[] = {
+            {"popup:", PlayStep::Awaited::Popup},
+            {"event:", PlayStep::Awaited::Event},
+            {"toast:", PlayStep::Awaited::Toast},
+        };
+        std::string target = v.is_string() ? v.get<std::string>() : std::string();
+        bool matched = false;
+        for (const auto& [prefix, awaited] : kPrefixes) {
+            if (target.size() > prefix.size() && target.compare(0, prefix.size(), prefix) == 0) {
+                step.awaited = awaited;
+                step.text = target.substr(prefix.size());
+                matched = true;
+            }
+        }
+        if (!matched) {
+            why = "until needs \"popup:NAME\", \"event:NAME\" or \"toast:TEXT\"";
+            return false;
+        }
+        step.kind = PlayStep::Kind::Until;
+        step.seconds = PlayStep::kDefaultTimeout;
+        if (auto t = item.find("timeout"); t != item.end()) {
+            if (!IsFiniteNumber(*t) || t->get<double>() <= 0) {
+                why = "an until's timeout must be a number of seconds above 0";
+                return false;
+            }
+            step.seconds = t->get<double>();
+        }
+    } else {
+        if (!v.is_string()) {
+            why = "snapshot needs a label text";
+            return false;
+        }
+        step.kind = PlayStep::Kind::Snapshot;
+        step.text = v.get<std::string>();
+    }
+    return true;
+}
+
+bool ReadPrefs(const Json& prefs, PlayScript& script, std::string& why) {
+    if (!prefs.is_object()) {
+        why = "\"prefs\" must be an object of key: value";
+        return false;
+    }
+    for (const auto& [key, value] : prefs.items()) {
+        if (value.is_boolean()) {
+            script.prefs.emplace_back(key, value.get<bool>() ? 1 : 0);
+        } else if (value.is_number_integer()) {
+            bool fits = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                            : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) {
+                why = fmt::format("preference \"{}\" is {}, too large for a whole-number preference", key, value.dump());
+                return false;
+            }
+            script.prefs.emplace_back(key, static_cast<int>(value.get<std::int64_t>()));
+        } else if (value.is_number_float() && IsFiniteNumber(value) &&
+                   std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+            script.prefs.emplace_back(key, value.get<float>());
+        } else if (value.is_string()) {
+            script.prefs.emplace_back(key, value.get<std::string>());
+        } else {
+            why = fmt::format("preference \"{}\" must be a number, a text or true/false, not {}", key, value.dump());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PlayStep::Describe() const {
+    switch (kind) {
+        case Kind::Wait: return fmt::format("wait {}", seconds);
+        case Kind::TapScreen: return fmt::format("tap_screen [{}, {}]", point.x, point.y);
+        case Kind::TapWorld: return fmt::format("tap_world [{}, {}]", point.x, point.y);
+        case Kind::Click: return fmt::format("click \"{}\"", text);
+        case Kind::Until: {
+            const char* prefix = awaited == Awaited::Popup ? "popup" : awaited == Awaited::Event ? "event" : "toast";
+            return fmt::format("until \"{}:{}\"", prefix, text);
+        }
+        case Kind::Snapshot: return fmt::format("snapshot \"{}\"", text);
+    }
+    return "step";
+}
+
+std::optional<PlayScript> PlayScript::FromJson(const Json& document, std::string_view origin, std::string& error) {
+    if (!document.is_object()) {
+        error = fmt::format("{}: a script must be a JSON object with \"steps\"", origin);
+        return std::nullopt;
+    }
+    PlayScript script;
+    std::string why;
+    for (const auto& [key, value] : document.items()) {
+        if (key == "prefs") {
+            if (!ReadPrefs(value, script, why)) {
+                error = fmt::format("{}: {}", origin, why);
+                return std::nullopt;
+            }
+        } else if (key == "seed") {
+            if (!value.is_number_integer() || (!value.is_number_unsigned() && value.get<std::int64_t>() < 0) ||
+                value.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+                error = fmt::format("{}: \"seed\" must be a whole number from 0 to {}", origin,
+                                    std::numeric_limits<std::uint32_t>::max());
+                return std::nullopt;
+            }
+            script.seed = static_cast<std::uint32_t>(value.get<std::uint64_t>());
+        } else if (key == "steps") {
+            if (!value.is_array()) {
+                error = fmt::format("{}: \"steps\" must be a list", origin);
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                PlayStep step;
+                step.number = i + 1;
+                if (!ReadStep(value[i], step, why)) {
+                    error = fmt::format("{}: step {}: {}", origin, i + 1, why);
+                    return std::nullopt;
+                }
+                script.steps.push_back(std::move(step));
+            }
+        } else {
+            error = fmt::format("{}: unknown member \"{}\" (a script holds prefs, seed and steps)", origin, key);
+            return std::nullopt;
+        }
+    }
+    return script;
+}
+
+std::optional<PlayScript> PlayScript::Parse(std::string_view text, std::string_view origin, std::string& error) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = fmt::format("{}: not valid JSON ({})", origin, e.what());
+        return std::nullopt;
+    }
+    return FromJson(document, origin, error);
+}
+
+std::optional<PlayScript> PlayScript::Load(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = fmt::format("{}: no such script file", file.string());
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = fmt::format("{}: cannot read the script file", file.string());
+        return std::nullopt;
+    }
+    return Parse(text.str(), file.string(), error);
+}

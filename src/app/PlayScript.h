@@ -1,0 +1,60 @@
+#pragma once
+// A headless play script: preferences to store before the game starts, a
+// seed, and the steps that drive the game.
+//
+//   { "prefs": {"Level": 1}, "seed": 7,
+//     "steps": [ {"wait": 1.5}, {"tap_world": [0.0, -4.0]}, {"tap_screen": [540, 900]},
+//                {"click": "PopupWin/NextGame"}, {"until": "popup:PopupWin", "timeout": 60},
+//                {"snapshot": "after-first-tap"} ] }
+//
+// The whole script is checked when it is read, so a typo in step 40 fails
+// the run before any play, with the step's number in the message.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+struct PlayStep {
+    enum class Kind { Wait, TapScreen, TapWorld, Click, Until, Snapshot };
+    // What an `until` waits for: a trace line of this type whose key field
+    // (popup name, event id, toast text) equals `value`.
+    enum class Awaited { Popup, Event, Toast };
+
+    static constexpr double kDefaultTimeout = 30.0;
+
+    Kind kind = Kind::Wait;
+    double seconds = 0.0;         // wait; until: the time-out
+    glm::vec2 point{0.0f};        // tap_screen: pixels from the top-left; tap_world: ground (x, z)
+    std::vector<std::string> path;  // click: trailing object names
+    Awaited awaited = Awaited::Popup;
+    std::string text;             // until: the awaited value; snapshot: the label; click: as written
+    std::size_t number = 0;       // 1-based place in the script, for messages
+
+    // How the step reads in a message: `until "popup:PopupWin"`.
+    std::string Describe() const;
+};
+
+struct PlayScript {
+    // Value types as written: a whole number is stored as an int, a fraction
+    // as a float, a text as a string, true/false as 1/0.
+    using PrefValue = std::variant<int, float, std::string>;
+
+    std::vector<std::pair<std::string, PrefValue>> prefs;
+    std::optional<std::uint32_t> seed;
+    std::vector<PlayStep> steps;
+
+    // Null on any fault, with `error` set to one line naming `origin` and,
+    // for a step, its number.
+    static std::optional<PlayScript> Parse(std::string_view text, std::string_view origin, std::string& error);
+    static std::optional<PlayScript> Load(const std::filesystem::path& file, std::string& error);
+    // Ordered, so preferences are stored in the order the script lists them.
+    static std::optional<PlayScript> FromJson(const nlohmann::ordered_json& document, std::string_view origin,
+                                              std::string& error);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Writes the trace to a file, one JSON object per line. Each line is flushed
+// as it is written, so a run that fails or is killed keeps every line up to
+// the moment it stopped; that is the point of a trace.
+//
+//   TraceFile trace;
+//   if (!trace.Open("out.jsonl")) return 1;   // one error line already logged
+//
+// While open, the file is an engine::Trace sink. A write that fails (a full
+// disk) logs one error line and closes the file; the game goes on untraced
+// rather than failing on every line.
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/Trace.h"
+
+class TraceFile {
+public:
+    TraceFile() = default;
+    ~TraceFile();
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+
+    // Creates (or truncates) the file, making its folder if needed.
+    bool Open(const std::filesystem::path& path);
+    void Close();
+    bool isOpen() const;
+    const std::filesystem::path& path() const { return path_; }
+
+    void Write(const engine::Trace::Json& line);
+
+private:
+    // Log lines may come from vendor threads through the log sink, so the
+    // file is written under a lock.
+    mutable std::mutex mutex_;
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    int sink_ = 0;
+};

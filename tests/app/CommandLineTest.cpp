@@ -1,0 +1,212 @@
+#include "app/CommandLine.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/GameHost.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one scope, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::Resources::SetOverlays({}); }
+
+    int Run(CommandLine& commands, const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return commands.Run(args, out_, err_);
+    }
+
+    apptest::ScratchDir dir_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(CommandLineTest, PlayHeadlessRunsTheScriptWithTheGivenOptions) {
+    std::vector<std::uint32_t> seeds;
+    GameHost::AddSeeder("test: cli seed", [&seeds](std::uint32_t s) { seeds.push_back(s); });
+    fs::path script = dir_.Write("s.json", R"({"seed": 3, "prefs": {"Level": 2}, "steps": [{"snapshot": "x"}]})");
+    fs::path trace = dir_ / "out" / "trace.jsonl";
+
+    CommandLine commands;
+    AddPlayCommand(commands);
+    int code = Run(commands, {"play", "--headless", "--script", script.string(), "--trace", trace.string(),
+                              "--data-dir", (dir_ / "data").string(), "--seed", "5"});
+    GameHost::RemoveHooks("test: cli seed");
+
+    EXPECT_EQ(code, 0) << err_.str();
+    EXPECT_EQ(seeds, std::vector<std::uint32_t>{5});
+    EXPECT_EQ(apptest::LinesOfType(apptest::ReadTrace(trace), "snapshot").size(), 1u);
+    ASSERT_TRUE(engine::Prefs::Open(dir_ / "data"));
+    EXPECT_EQ(engine::Prefs::GetInt("Level"), 2);
+    engine::Prefs::Close();
+}
+
+TEST_F(CommandLineTest, WithoutHeadlessTheDesktopFrontEndIsAskedFor) {
+    {
+        CommandLine commands;
+        AddPlayCommand(commands);
+        EXPECT_EQ(Run(commands, {}), CommandLine::kNoDesktopExitCode);
+        EXPECT_NE(err_.str().find("desktop front end is not built yet"), std::string::npos) << err_.str();
+    }
+    std::vector<PlayOptions> asked;
+    auto desktop = [&asked](const PlayOptions& o) {
+        asked.push_back(o);
+        return 0;
+    };
+    {
+        CommandLine commands;
+        AddPlayCommand(commands);
+        commands.SetDesktop(desktop);
+        EXPECT_EQ(Run(commands, {"--data-dir", "D"}), 0);
+    }
+    {
+        CommandLine commands;
+        AddPlayCommand(commands);
+        commands.SetDesktop(desktop);
+        EXPECT_EQ(Run(commands, {"play", "--trace", "t.jsonl", "--seed", "8", "--assets", "A"}), 0);
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].common.dataDir, fs::path("D"));
+    EXPECT_FALSE(asked[0].headless);
+    EXPECT_EQ(asked[1].trace, fs::path("t.jsonl"));
+    EXPECT_EQ(asked[1].seed, 8u);
+    EXPECT_EQ(asked[1].common.assets, std::vector<fs::path>{"A"});
+    EXPECT_FALSE(asked[1].common.dataDir.empty()) << "the default data folder is filled in";
+}
+
+TEST_F(CommandLineTest, UsageFaultsExitNonZeroWithAMessage) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"headless without a script", {"play", "--headless"}},
+        {"unknown subcommand", {"fly"}},
+        {"unknown option", {"play", "--fast"}},
+        {"seed that is not a number", {"play", "--headless", "--script", "s.json", "--seed", "many"}},
+        {"assets without a folder", {"play", "--assets"}},
+    };
+    for (const auto& c : cases) {
+        CommandLine commands;
+        AddPlayCommand(commands);
+        EXPECT_NE(Run(commands, c.args), 0) << c.name;
+    }
+}
+
+TEST_F(CommandLineTest, PassthroughCommandsGetTheirOwnWordsAndTheCommonOptionsApplied) {
+    fs::path first = dir_ / "first", second = dir_ / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    dir_.Write("first/Jsons_Probe.json", "{}");
+    dir_.Write("second/Jsons_Probe.json", "{}");
+
+    std::vector<std::string> words;
+    CommonOptions seen;
+    std::optional<fs::path> resolved;
+    CommandLine commands;
+    commands.AddPassthrough("levels", "level tools", [&](const CommonOptions& common, const std::vector<std::string>& w) {
+        seen = common;
+        words = w;
+        resolved = engine::Resources::Resolve("Jsons_Probe");
+        return 3;
+    });
+    int code = Run(commands, {"levels", "--assets", first.string(), "check", "--data-dir", "D", "3", "--out", "X",
+                              "--assets", second.string()});
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(words, (std::vector<std::string>{"check", "3", "--out", "X"}));
+    EXPECT_EQ(seen.assets, (std::vector<fs::path>{first, second}));
+    EXPECT_EQ(seen.dataDir, fs::path("D"));
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(*resolved, first / "Jsons_Probe.json") << "overlays are searched in the order given";
+}
+
+TEST_F(CommandLineTest, AddedCommandsParseTheirOptionsAndANameIsTakenOnce) {
+    int ranFirst = 0, ranSecond = 0;
+    auto from = std::make_shared<int>(0);
+    CommandLine commands;
+    commands.Add("autoplay", "bot", [&](CLI::App& sub, const CommonOptions&) -> CommandLine::Action {
+        sub.add_option("--from", *from);
+        return [&ranFirst] { return ++ranFirst, 0; };
+    });
+    commands.Add("autoplay", "again", [&](CLI::App&, const CommonOptions&) -> CommandLine::Action {
+        return [&ranSecond] { return ++ranSecond, 0; };
+    });
+    EXPECT_EQ(Run(commands, {"autoplay", "--from", "4"}), 0);
+    EXPECT_EQ(*from, 4);
+    EXPECT_EQ(ranFirst, 1);
+    EXPECT_EQ(ranSecond, 0);
+}
+
+TEST(GameHostDataDir, DefaultsToTheUsersDataFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/ann", "/x/data/curbside"},
+        {"", "/home/ann", "/home/ann/.local/share/curbside"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/curbside"},
+        {nullptr, nullptr, "curbside-data"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(GameHost::DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+// The program itself, as a user runs it: ctest gives its path.
+TEST(CurbsideProgram, KeepsPrefsAcrossRunsAndFailsAScriptWithExitCodeOne) {
+    const char* bin = std::getenv("CURBSIDE_BIN");
+    if (!bin || !fs::exists(bin)) GTEST_SKIP() << "CURBSIDE_BIN is not set (ctest sets it)";
+    apptest::ScratchDir dir;
+    fs::path data = dir / "data";
+    auto run = [&](const std::string& script, const std::string& trace) {
+        fs::path file = dir.Write("script.json", script);
+        std::string command = fmt::format("'{}' play --headless --script '{}' --trace '{}' --data-dir '{}' 2>'{}'", bin,
+                                          file.string(), (dir / trace).string(), data.string(),
+                                          (dir / "stderr.txt").string());
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    EXPECT_EQ(run(R"({"prefs": {"Level": 9}, "steps": [{"wait": 0.2}]})", "first.jsonl"), 0);
+    EXPECT_EQ(run(R"({"steps": [{"until": "popup:Never", "timeout": 0.5}]})", "second.jsonl"), 1);
+
+    std::ifstream err(dir / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[error] "), std::string::npos) << text;
+    EXPECT_NE(text.find("timed out after 0.5 s"), std::string::npos) << text;
+    EXPECT_FALSE(apptest::ReadTrace(dir / "second.jsonl").empty());
+
+    ASSERT_TRUE(engine::Prefs::Open(data));
+    EXPECT_EQ(engine::Prefs::GetInt("Level"), 9) << "the first run's write outlived its process";
+    engine::Prefs::Close();
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Whole runs through HeadlessRunner::Run: script file in, exit code and
+// trace file out, preferences in the data folder.
+#include "app/HeadlessRunner.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/GameHost.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::LinesOfType;
+using json = apptest::TraceLine;
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    int Run(const std::string& scriptText) {
+        HeadlessRunner::Options options;
+        options.script = dir_.Write("script.json", scriptText);
+        options.trace = tracePath();
+        options.dataDir = dataDir();
+        return HeadlessRunner::Run(options);
+    }
+    fs::path tracePath() const { return dir_ / "trace.jsonl"; }
+    fs::path dataDir() const { return dir_ / "data"; }
+    std::vector<json> Trace() const { return apptest::ReadTrace(tracePath()); }
+
+    static json SnapshotLabelled(const std::vector<json>& lines, const std::string& label) {
+        for (const auto& l : LinesOfType(lines, "snapshot"))
+            if (l.value("label", "") == label) return l;
+        ADD_FAILURE() << "no snapshot " << label;
+        return json::object();
+    }
+
+    apptest::ScratchDir dir_;
+};
+
+TEST_F(HeadlessRunnerTest, StoresThePrefsBeforeTheGameAndTracesEachWrite) {
+    ASSERT_EQ(Run(R"({"prefs": {"Level": 4, "Name": "Ann"}, "steps": [{"wait": 0.5}]})"), 0);
+
+    std::vector<json> prefs = LinesOfType(Trace(), "pref");
+    json expectedLevel = {{"key", "Level"}, {"value", 4}};
+    json expectedName = {{"key", "Name"}, {"value", "Ann"}};
+    auto has = [&](const json& want) {
+        for (const auto& p : prefs)
+            if (p["key"] == want["key"] && p["value"] == want["value"]) return p["frame"] == 0;
+        return false;
+    };
+    EXPECT_TRUE(has(expectedLevel)) << "Level written in frame 0";
+    EXPECT_TRUE(has(expectedName)) << "Name written in frame 0";
+
+    ASSERT_TRUE(engine::Prefs::Open(dataDir()));
+    EXPECT_EQ(engine::Prefs::GetInt("Level"), 4);
+    EXPECT_EQ(engine::Prefs::GetString("Name"), "Ann");
+    engine::Prefs::Close();
+}
+
+TEST_F(HeadlessRunnerTest, WaitRunsThatManySecondsOfGameTime) {
+    ASSERT_EQ(Run(R"({"steps": [{"snapshot": "a"}, {"wait": 1.5}, {"snapshot": "b"}, {"wait": 0}, {"snapshot": "c"}]})"),
+              0);
+    std::vector<json> lines = Trace();
+    json a = SnapshotLabelled(lines, "a"), b = SnapshotLabelled(lines, "b"), c = SnapshotLabelled(lines, "c");
+    EXPECT_NEAR(b["t"].get<double>() - a["t"].get<double>(), 1.5, 1e-9);
+    EXPECT_EQ(b["frame"].get<int>() - a["frame"].get<int>(), 90);
+    EXPECT_EQ(c["frame"], b["frame"]);
+}
+
+TEST_F(HeadlessRunnerTest, EveryTraceLineStartsWithFrameTimeAndType) {
+    ASSERT_EQ(Run(R"({"prefs": {"Level": 1}, "steps": [{"wait": 0.1}, {"snapshot": "s"}, {"until": "event:X", "timeout": 0.1}]})"),
+              1);
+    std::vector<json> lines = Trace();
+    ASSERT_GE(lines.size(), 3u);
+    std::set<std::string> types;
+    for (const auto& line : lines) {
+        ASSERT_TRUE(line.is_object() && line.size() >= 3) << line;
+        auto it = line.begin();
+        EXPECT_EQ(it.key(), "frame") << line;
+        EXPECT_TRUE(it->is_number_integer()) << line;
+        ++it;
+        EXPECT_EQ(it.key(), "t") << line;
+        EXPECT_TRUE(it->is_number()) << line;
+        ++it;
+        EXPECT_EQ(it.key(), "type") << line;
+        types.insert(it->get<std::string>());
+    }
+    EXPECT_TRUE(types.count("pref") && types.count("snapshot") && types.count("log")) << "seen: " << json(types);
+}
+
+TEST_F(HeadlessRunnerTest, AnUntilThatTimesOutFailsAndKeepsTheTrace) {
+    int code = Run(R"({"steps": [{"wait": 0.25}, {"snapshot": "before"}, {"until": "event:Never", "timeout": 2}, {"snapshot": "after"}]})");
+    EXPECT_EQ(code, 1);
+
+    std::vector<json> lines = Trace();
+    EXPECT_EQ(SnapshotLabelled(lines, "before")["label"], "before");
+    EXPECT_TRUE(LinesOfType(lines, "snapshot").size() == 1) << "nothing runs after the failed step";
+
+    std::vector<json> errors;
+    for (const auto& l : LinesOfType(lines, "log"))
+        if (l["level"] == "error") errors.push_back(l);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0]["text"].get<std::string>().find("step 3 (until \"event:Never\"): timed out after 2 s"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NEAR(errors[0]["t"].get<double>(), 2.25, 1e-9);
+}
+
+TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
+    struct Case {
+        const char* name;
+        const char* text;  // null: no script file at all
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"unknown step", R"({"steps": [{"wait": 0.1}, {"fly": 1}]})", "step 2: unknown step \"fly\""},
+        {"bad JSON", R"({"steps": [)", "not valid JSON"},
+        {"missing file", nullptr, "no such script file"},
+    };
+    for (const auto& c : cases) {
+        HeadlessRunner::Options options;
+        options.script = c.text ? dir_.Write("script.json", c.text) : dir_ / "missing.json";
+        options.trace = tracePath();
+        options.dataDir = dataDir();
+        EXPECT_EQ(HeadlessRunner::Run(options), 1) << c.name;
+
+        std::vector<json> logs = LinesOfType(Trace(), "log");
+        ASSERT_FALSE(logs.empty()) << c.name << ": the error line is in the trace";
+        EXPECT_EQ(logs.back()["level"], "error") << c.name;
+        EXPECT_NE(logs.back()["text"].get<std::string>().find(c.expected), std::string::npos)
+            << c.name << ": " << logs.back();
+        EXPECT_TRUE(LinesOfType(Trace(), "snapshot").empty()) << c.name << ": nothing was played";
+    }
+}
+
+TEST_F(HeadlessRunnerTest, ATraceFileThatCannotBeMadeFailsTheRun) {
+    HeadlessRunner::Options options;
+    options.script = dir_.Write("script.json", R"({"steps": []})");
+    options.trace = dir_.Write("blocker", "") / "trace.jsonl";  // a file where a folder should be
+    options.dataDir = dataDir();
+    EXPECT_EQ(HeadlessRunner::Run(options), 1);
+}
+
+TEST_F(HeadlessRunnerTest, PrefsWrittenByOneRunAreReadByTheNext) {
+    const std::string provider = "test: stored level";
+    GameHost::AddSnapshotProvider(provider, [](engine::Trace::Json& fields) {
+        fields["storedLevel"] = engine::Prefs::GetInt("Level", -1);
+    });
+    ASSERT_EQ(Run(R"({"prefs": {"Level": 7}, "steps": [{"snapshot": "first"}]})"), 0);
+    ASSERT_EQ(Run(R"({"steps": [{"snapshot": "second"}]})"), 0);
+    GameHost::RemoveHooks(provider);
+
+    EXPECT_EQ(SnapshotLabelled(Trace(), "second")["storedLevel"], 7);
+}
+
+TEST_F(HeadlessRunnerTest, CommandLineSeedWinsOverTheScriptSeed) {
+    const std::string seeder = "test: seed probe";
+    std::vector<std::uint32_t> seeds;
+    GameHost::AddSeeder(seeder, [&seeds](std::uint32_t seed) { seeds.push_back(seed); });
+
+    HeadlessRunner::Options options;
+    options.script = dir_.Write("script.json", R"({"seed": 7, "steps": []})");
+    options.dataDir = dataDir();
+    EXPECT_EQ(HeadlessRunner::Run(options), 0);
+    options.seed = 99;
+    EXPECT_EQ(HeadlessRunner::Run(options), 0);
+    options.script = dir_.Write("script.json", R"({"steps": []})");
+    options.seed.reset();
+    EXPECT_EQ(HeadlessRunner::Run(options), 0);
+    GameHost::RemoveHooks(seeder);
+
+    EXPECT_EQ(seeds, (std::vector<std::uint32_t>{7, 99, HeadlessRunner::kDefaultSeed}));
+}
+
+}  // namespace
