@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/Prefs.h"
+#include "gameplay/GameAnalytics.h"
 
 namespace {
 
@@ -25,29 +26,19 @@ std::unique_ptr<ListenerTable>& Listeners() {
     return table;
 }
 
-void ReportLevelProperty(int level) {
-    // TODO(analytics): GameAnalytics::LogFirebaseMaxLevelProperty(static_cast<float>(level));
-    (void)level;
-}
-
-void ReportCoinProperty(int coins) {
-    // TODO(analytics): GameAnalytics::LogFirebaseTotalCoinProperty(coins);
-    (void)coins;
-}
-
 }  // namespace
 
 int SystemData::Level() { return engine::Prefs::GetInt(kLevel, 1); }
 
 void SystemData::SetLevel(int level) {
-    ReportLevelProperty(level);
+    GameAnalytics::LogFirebaseMaxLevelProperty(static_cast<float>(level));
     engine::Prefs::SetInt(kLevel, level);
 }
 
 int SystemData::Coin() { return GetTotalResource(ResourceType::Coin, 0); }
 
 void SystemData::SetCoin(int coins) {
-    ReportCoinProperty(coins);
+    GameAnalytics::LogFirebaseTotalCoinProperty(coins);
     SetTotalResource(ResourceType::Coin, coins);
 }
 
