@@ -1,5 +1,8 @@
 # The two commands of the README: `make play` and `make test`.
+# CURBSIDE_WERROR=ON turns warnings into errors (CI does); ARGS goes to the
+# program under `make play`, e.g. make play ARGS="play --headless --script s.json".
 JOBS ?= $(shell nproc)
+ARGS ?=
 
 .PHONY: deps build play test bench asan fuzz clean
 
@@ -11,10 +14,10 @@ build: deps
 	cmake --build --preset release -j $(JOBS)
 
 play: build
-	./build/bin/curbside
+	./build/bin/curbside $(ARGS)
 
 test: build
-	ctest --preset release -j $(JOBS)
+	bash scripts/with-display ctest --preset release -j $(JOBS)
 
 bench: build
 	./build/bin/curbside_bench --benchmark_counters_tabular=true
@@ -22,7 +25,7 @@ bench: build
 asan: deps
 	cmake --preset asan -DCURBSIDE_WERROR=$${CURBSIDE_WERROR:-OFF} >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	bash scripts/with-display ctest --preset asan -j $(JOBS)
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
