@@ -142,13 +142,15 @@ void to_json(json& j, const Normalized& v) {
     j = json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"magnitude", v.magnitude}, {"sqrMagnitude", v.sqrMagnitude}};
 }
 
+// The vector extras are written only when set: nothing reads them, absent
+// members read back as 0, and leaving them out keeps files small enough to
+// parse within a frame.
 void to_json(json& j, const CarPosition& v) {
-    j = json{{"x", v.x},
-             {"y", v.y},
-             {"z", v.z},
-             {"normalized", v.normalized},
-             {"magnitude", v.magnitude},
-             {"sqrMagnitude", v.sqrMagnitude}};
+    j = json{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+    const Normalized& n = v.normalized;
+    if (n.x != 0 || n.y != 0 || n.z != 0 || n.magnitude != 0 || n.sqrMagnitude != 0) j["normalized"] = n;
+    if (v.magnitude != 0) j["magnitude"] = v.magnitude;
+    if (v.sqrMagnitude != 0) j["sqrMagnitude"] = v.sqrMagnitude;
 }
 
 void to_json(json& j, const ConveyorBeltPosition& v) { to_json(j, static_cast<const CarPosition&>(v)); }

@@ -1,5 +1,7 @@
 #include "level/LevelPrefabs.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/BoxCollider.h"
@@ -121,8 +123,16 @@ void BuildSlot(engine::GameObject* levelRoot, const std::string& name, const Slo
     }
 }
 
+// Layouts are fixed assets: read each once, not at every replay.
+const LevelLayout* CachedLayout(int level) {
+    static std::map<int, std::optional<LevelLayout>> cache;
+    auto it = cache.find(level);
+    if (it == cache.end()) it = cache.emplace(level, LevelLayout::Load(level)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
 engine::GameObject* BuildLevel(engine::GameObject* parent, int level) {
-    std::optional<LevelLayout> layout = LevelLayout::Load(level);
+    const LevelLayout* layout = CachedLayout(level);
     if (!layout) return nullptr;
     engine::GameObject* root = engine::GameObject::Create("Level" + std::to_string(level), parent);
     auto* manager = root->AddComponent<LevelManager>();

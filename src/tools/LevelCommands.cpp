@@ -154,7 +154,7 @@ int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream
             continue;
         }
         const std::string n = std::to_string(level);
-        if (!WriteFile(root / "Jsons" / ("Level" + n + ".json"), LevelFile::Write(design->file), err) ||
+        if (!WriteFile(root / "Jsons" / ("Level" + n + ".json"), LevelFile::Write(design->file, -1), err) ||
             !WriteFile(root / "Levels" / ("Level" + n + ".json"), LevelLayout::Write(design->layout), err)) {
             ++failed;
             continue;

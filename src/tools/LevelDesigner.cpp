@@ -22,11 +22,6 @@ CarInfo Car(int color, int size, glm::vec3 world, int heading) {
     c.carSize = size;
     c.carPosition.x = world.x / LevelSpace::kScaleMap;
     c.carPosition.y = world.z / LevelSpace::kScaleMap + 0.0f;  // + 0 turns -0 into 0
-    // The vector extras the level tool writes beside every position.
-    CarPosition& p = c.carPosition;
-    p.sqrMagnitude = p.x * p.x + p.y * p.y + p.z * p.z;
-    p.magnitude = std::sqrt(p.sqrMagnitude);
-    if (p.magnitude > 0) p.normalized = {p.x / p.magnitude, p.y / p.magnitude, p.z / p.magnitude, 1.0f, 1.0f};
     c.carDirection = heading;
     return c;
 }
