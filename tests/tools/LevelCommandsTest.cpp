@@ -1,0 +1,69 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
+#include "tools/LevelCommands.h"
+
+namespace {
+
+class LevelCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::Resources::SetOverlays({});
+        if (!overlay.empty()) std::filesystem::remove_all(overlay);
+    }
+    int Run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return LevelCommands::Run(args, out, err);
+    }
+    std::filesystem::path Overlay(int level, const std::string& text) {
+        overlay = std::filesystem::temp_directory_path() / ("curbside-levels-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(overlay / "Jsons");
+        std::ofstream(overlay / "Jsons" / ("Level" + std::to_string(level) + ".json")) << text;
+        return overlay;
+    }
+    std::ostringstream out, err;
+    std::filesystem::path overlay;
+};
+
+TEST_F(LevelCommandsTest, SolveWritesAScriptWithOneTapPerVehicle) {
+    ASSERT_EQ(Run({"solve", "12"}), 0) << err.str();
+    const auto script = nlohmann::json::parse(out.str());
+    EXPECT_EQ(script["prefs"]["Level"], 12);
+    int taps = 0;
+    for (const auto& step : script["steps"]) {
+        if (step.contains("tap_world")) {
+            ++taps;
+            EXPECT_EQ(step["tap_world"].size(), 2u);
+        } else {
+            EXPECT_TRUE(step.contains("wait") || step.contains("until")) << step.dump();
+        }
+    }
+    EXPECT_EQ(taps, 10);  // level 12: six in the lot, four on the belt
+    EXPECT_EQ(script["steps"].back()["until"], "popup:PopupWin");
+}
+
+TEST_F(LevelCommandsTest, BrokenOverlayFileFailsTheCheckNamingTheLevel) {
+    const auto dir = Overlay(3, R"({"LevelData":{"GuestColor":"red"}})");
+    EXPECT_EQ(Run({"check", "--assets", dir.string(), "2", "3"}), 1);
+    EXPECT_NE(out.str().find("Level 2: ok"), std::string::npos);
+    EXPECT_NE(err.str().find("Level 3: FAIL"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Failed to parse JSON data."), std::string::npos);
+}
+
+TEST_F(LevelCommandsTest, BadArgumentsAreRefused) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"fly"}, {"check", "31"}, {"check", "x"}, {"solve"}, {"solve", "1", "2"}, {"check", "--assets"}}) {
+        EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);
+        EXPECT_FALSE(err.str().empty());
+    }
+}
+
+}  // namespace
