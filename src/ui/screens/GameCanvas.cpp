@@ -1,0 +1,120 @@
+#include "ui/screens/GameCanvas.h"
+
+#include <string>
+
+#include "data/SystemData.h"
+#include "engine/Log.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GameController.h"
+#include "ui/kit/GameScreen.h"
+#include "ui/kit/PopupText.h"
+#include "ui/screens/BoosterPanel.h"
+#include "ui/screens/CoinPanel.h"
+#include "ui/screens/HudActions.h"
+
+namespace {
+
+using GameDevelopmentKit::Scripts::LayoutBuilder;
+using GameDevelopmentKit::Scripts::LayoutError;
+using Json = LayoutBuilder::Json;
+
+ResourceType BoosterNamed(const std::string& name) {
+    for (ResourceType t : {ResourceType::SortBooster, ResourceType::ShuffleBooster, ResourceType::VipBooster})
+        if (ResourceTypeName(t) == name) return t;
+    throw LayoutError("BoosterPanel resource \"" + name + "\" is not a booster");
+}
+
+void RegisterHudComponents() {
+    if (LayoutBuilder::HasComponent("CoinPanel")) return;
+    LayoutBuilder::RegisterComponent("CoinPanel", [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
+        auto* panel = object.AddComponent<CoinPanel>();
+        panel->coinText = LayoutBuilder::Named(object, LayoutBuilder::String(spec, "text", "CoinText"))
+                              .GetComponent<engine::Text>();
+        if (!panel->coinText) throw LayoutError("CoinPanel text is not a text");
+    });
+    LayoutBuilder::RegisterComponent("BoosterPanel", [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
+        auto* panel = object.AddComponent<BoosterPanel>();
+        panel->type = BoosterNamed(LayoutBuilder::String(spec, "resource", ""));
+        panel->txtCount = LayoutBuilder::Named(object, LayoutBuilder::String(spec, "count", "Count"))
+                              .GetComponent<engine::Text>();
+        if (!panel->txtCount) throw LayoutError("BoosterPanel count is not a text");
+        panel->countBadge = &LayoutBuilder::Named(object, LayoutBuilder::String(spec, "badge", "CountBadge"));
+        panel->plusBooster = &LayoutBuilder::Named(object, LayoutBuilder::String(spec, "plus", "Plus"));
+    });
+}
+
+}  // namespace
+
+GameCanvas* GameCanvas::Instance() {
+    RegisterHudComponents();
+    return InstanceOf<GameCanvas>("GameCanvas");
+}
+
+HudActions* GameCanvas::Actions() {
+    if (!actions) engine::Log::Warning("GameCanvas: no game is bound to the HUD; the button does nothing");
+    return actions;
+}
+
+void GameCanvas::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
+    textLevelUI = b.Get<engine::Text>("textLevelUI");
+    b.Operation("OnClickSortBooster", Action(this, &GameCanvas::OnClickSortBooster));
+    b.Operation("OnClickShuffleBooster", Action(this, &GameCanvas::OnClickShuffleBooster));
+    b.Operation("OnClickVipParking", Action(this, &GameCanvas::OnClickVipParking));
+    b.Operation("OnClickSetting", Action(this, &GameCanvas::OnClickSetting));
+    b.Operation("OnClickReplay", Action(this, &GameCanvas::OnClickReplay));
+}
+
+void GameCanvas::Awake() {
+    BaseBox::Awake();
+    GameScreen::nameScreen = NameScreen::Game;
+}
+
+void GameCanvas::Show() {
+    BaseBox::Show();
+    // The player's own level number, before levels above 30 are mapped onto
+    // the reused layouts; the stored level stands in when no play runs.
+    int level = GameController::Instance ? GameController::Instance->gamePlayData().level : SystemData::Level();
+    if (textLevelUI) textLevelUI->SetText("LEVEL " + std::to_string(level));
+}
+
+void GameCanvas::OnClickSortBooster() {
+    HudActions* game = Actions();
+    if (!game) return;
+    if (SystemData::CountSortBooster() <= 0) {
+        game->ShowPopupSort();
+        return;
+    }
+    SystemData::SetCountSortBooster(SystemData::CountSortBooster() - 1);
+    game->CountSortBoosterUsed();
+    game->SortPassenger();
+}
+
+void GameCanvas::OnClickShuffleBooster() {
+    HudActions* game = Actions();
+    if (!game) return;
+    if (SystemData::CountShuffleBooster() <= 0) {
+        game->ShowPopupShuffle();
+        return;
+    }
+    SystemData::SetCountShuffleBooster(SystemData::CountShuffleBooster() - 1);
+    game->ShuffleBus();
+}
+
+void GameCanvas::OnClickVipParking() {
+    HudActions* game = Actions();
+    if (!game) return;
+    if (SystemData::CountVipBooster() <= 0) {
+        game->ShowPopupVipParking();
+        return;
+    }
+    if (game->CallVip()) SystemData::SetCountVipBooster(SystemData::CountVipBooster() - 1);
+    else SDK::Scripts::GameUI::Popup::PopupText::Toast(kVipBusyToast);
+}
+
+void GameCanvas::OnClickSetting() {
+    if (HudActions* game = Actions()) game->ShowPopupSetting();
+}
+
+void GameCanvas::OnClickReplay() {
+    if (HudActions* game = Actions()) game->ShowPopupReplay();
+}
