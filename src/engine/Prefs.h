@@ -44,7 +44,8 @@ public:
     static void DeleteAll();
 
     // Told of every write (the trace's `pref` lines): key and the value as
-    // JSON text (a number or a quoted string); null text for a deletion.
+    // JSON text (a number or a quoted string); the text "null" for a deletion
+    // (DeleteAll tells each key it removed, in key order).
     using WriteObserver = std::function<void(std::string_view key, std::string_view jsonValue)>;
     static void SetWriteObserver(WriteObserver observer);
 };

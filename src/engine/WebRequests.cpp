@@ -61,7 +61,9 @@ bool WebRequests::Start(std::shared_ptr<WebRequest> request) {
     if (rc != CURLM_OK) {
         request->result_ = WebRequest::Result::ConnectionError;
         request->error_ = curl_multi_strerror(rc);
-        Log::Errorf("web request {} {} failed: {}", request->method(), request->url(), request->error());
+        std::string_view url = request->url();
+        Log::Errorf("web request {} {} failed: {}", request->method(), url.substr(0, url.find_first_of("?#")),
+                    request->error());
         return false;
     }
     d.running.push_back(std::move(request));
