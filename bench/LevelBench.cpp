@@ -90,5 +90,3 @@ void BM_BuildLargestLevelFromWarmPool(benchmark::State& state) {
 BENCHMARK(BM_BuildLargestLevelFromWarmPool)->Arg(29)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
