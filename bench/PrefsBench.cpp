@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -51,8 +52,15 @@ void BM_PrefsSetStringCommitted(benchmark::State& state) {
         state.SkipWithError("could not open a store");
         return;
     }
-    const std::string text(256, 'x');
-    for (auto _ : state) engine::Prefs::SetString("qvn_DynamicIds", text);
+    // The text changes on every write: SQLite skips a write that leaves the
+    // row's bytes as they were, which would measure nothing.
+    std::string text(256, 'x');
+    unsigned n = 0;
+    for (auto _ : state) {
+        ++n;
+        std::memcpy(text.data(), &n, sizeof n);
+        engine::Prefs::SetString("qvn_DynamicIds", text);
+    }
 }
 BENCHMARK(BM_PrefsSetStringCommitted)->Repetitions(5)->ReportAggregatesOnly(true);
 
