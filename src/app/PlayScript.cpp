@@ -64,8 +64,8 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
 
     const Json& v = item.at(kind);
     if (kind == "wait") {
-        if (!IsFiniteNumber(v) || v.get<double>() < 0) {
-            why = "wait needs a number of seconds, 0 or more";
+        if (!IsFiniteNumber(v) || v.get<double>() < 0 || v.get<double>() > PlayStep::kMaxSeconds) {
+            why = fmt::format("wait needs a number of seconds from 0 to {}", PlayStep::kMaxSeconds);
             return false;
         }
         step.kind = PlayStep::Kind::Wait;
@@ -114,8 +114,9 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
         step.kind = PlayStep::Kind::Until;
         step.seconds = PlayStep::kDefaultTimeout;
         if (auto t = item.find("timeout"); t != item.end()) {
-            if (!IsFiniteNumber(*t) || t->get<double>() <= 0) {
-                why = "an until's timeout must be a number of seconds above 0";
+            if (!IsFiniteNumber(*t) || t->get<double>() <= 0 || t->get<double>() > PlayStep::kMaxSeconds) {
+                why = fmt::format("an until's timeout must be a number of seconds above 0, at most {}",
+                                  PlayStep::kMaxSeconds);
                 return false;
             }
             step.seconds = t->get<double>();

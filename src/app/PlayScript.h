@@ -28,6 +28,9 @@ struct PlayStep {
     enum class Awaited { Popup, Event, Toast };
 
     static constexpr double kDefaultTimeout = 30.0;
+    // Longest wait or time-out: a typo of a few zeros should fail the
+    // script, not keep a machine busy for a week.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
 
     Kind kind = Kind::Wait;
     double seconds = 0.0;         // wait; until: the time-out
