@@ -96,7 +96,7 @@ engine::AudioVoiceId SdlAudioBackend::Play(const engine::AudioPlayRequest& reque
     Group group = GroupOf(request.mixerGroup);
     int channel = Mix_GroupAvailable(group);
     if (channel < 0) {
-        channel = Mix_GroupOldest(group);
+        channel = OldestChannel(group);
         if (channel < 0) return engine::kNoVoice;
         Mix_HaltChannel(channel);
     }
@@ -132,6 +132,19 @@ void SdlAudioBackend::SetMute(engine::AudioVoiceId voice, bool mute) {
 }
 
 SdlAudioBackend::Group SdlAudioBackend::GroupOf(std::string_view name) { return name == kMusicGroup ? kMusic : kSound; }
+
+int SdlAudioBackend::OldestChannel(Group group) const {
+    // Not Mix_GroupOldest: it ranks by millisecond ticks, so plays started in
+    // one frame tie and the newest of them would be cut over and over.
+    // Voice ids only grow, so the smallest one is the oldest play.
+    int oldest = -1;
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        const Channel& c = channels_[ch];
+        if (c.group != group || c.voice == engine::kNoVoice) continue;
+        if (oldest < 0 || c.voice < channels_[oldest].voice) oldest = ch;
+    }
+    return oldest;
+}
 
 int SdlAudioBackend::ChannelOf(engine::AudioVoiceId voice) const {
     if (voice == engine::kNoVoice) return -1;

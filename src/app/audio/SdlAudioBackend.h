@@ -54,6 +54,7 @@ private:
 
     static Group GroupOf(std::string_view name);
     int ChannelOf(engine::AudioVoiceId voice) const;
+    int OldestChannel(Group group) const;
     void ApplyVolume(int channel);
 
     bool open_ = false;
