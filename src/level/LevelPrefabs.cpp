@@ -11,7 +11,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Text.h"
-#include "gameplay/BusParking.h"
 #include "level/ConveyorBelt.h"
 #include "level/Garage.h"
 #include "level/LevelLayout.h"
@@ -106,14 +105,10 @@ void BuildSlot(engine::GameObject* levelRoot, const std::string& name, const Slo
     floor->transform().SetPosition(s.floorPoint);
 
     const LevelPrefabs::SlotFactory& factory = LevelPrefabsAccess::Factory();
-    BusParking* parking = factory ? factory(*slot, vip) : nullptr;
+    const LevelPrefabs::SlotParts parts{s.isUnlock,        groupAds,          groupNormal,
+                                        &entry->transform(), &stop->transform(), &floor->transform()};
+    BusParking* parking = factory ? factory(*slot, parts, vip) : nullptr;
     if (!parking) return;
-    parking->isUnlock = s.isUnlock;
-    parking->groupAds = groupAds;
-    parking->groupNormal = groupNormal;
-    parking->entryPoint = &entry->transform();
-    parking->stopPoint = &stop->transform();
-    parking->floorPoint = &floor->transform();
     // The lists the level object stores: what SetupData derives from its slots.
     if (vip) {
         manager.parkingVip = parking;

@@ -6,20 +6,33 @@
 //
 // A level object's slots need the game's slot component, which the level
 // code does not build itself: the game installs a slot factory that adds a
-// BusParking (or, for the VIP slot, a VipParking) to the object it is handed.
-// Without one the slots are bare scenery and the slot lists stay empty.
+// BusParking (or, for the VIP slot, a VipParking) to the object it is handed
+// and sets its fields from the parts built here. Without one the slots are
+// bare scenery and the slot lists stay empty. The level code only stores the
+// pointers it gets back, so it links without the slot's definitions.
 
 #include "engine/Delegate.h"
 
 class BusParking;
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 class LevelPrefabs {
 public:
     static constexpr int kLevelCount = 30;
-    using SlotFactory = engine::Delegate<BusParking*(engine::GameObject& slot, bool vip)>;
+
+    // What a slot component is wired to.
+    struct SlotParts {
+        bool isUnlock = true;
+        engine::GameObject* groupAds = nullptr;
+        engine::GameObject* groupNormal = nullptr;
+        engine::Transform* entryPoint = nullptr;
+        engine::Transform* stopPoint = nullptr;
+        engine::Transform* floorPoint = nullptr;
+    };
+    using SlotFactory = engine::Delegate<BusParking*(engine::GameObject& slot, const SlotParts& parts, bool vip)>;
 
     static void RegisterAll();
     static void SetSlotFactory(SlotFactory factory) { s_slotFactory = factory; }

@@ -63,11 +63,11 @@ TEST_F(LevelLoaderTest, LoadingWhileLoadedTearsTheOldLevelDownFirst) {
 
 TEST_F(LevelLoaderTest, DestroyingClearsTheLevelAndDoesNothingTheSecondTime) {
     loader->LoadLevel(1);
-    engine::GameObject* object = &loader->levelObject->gameObject();
     loader->DestroyLevel();
     EXPECT_EQ(loader->level, 0);
     EXPECT_EQ(loader->levelObject, nullptr);
-    EXPECT_TRUE(object->destroyed() || !object->activeSelf());
+    // Outside a frame the object is gone at once.
+    for (const auto& root : scene.roots()) EXPECT_NE(root->name(), "Level1");
     loader->DestroyLevel();
     EXPECT_EQ(heard.back(), "finish-destroy 1");
     EXPECT_EQ(heard.size(), 4u);
