@@ -1,0 +1,27 @@
+#include "kit/ads/impl/BaseShowAoaController.h"
+
+#include <cstdlib>
+
+#include "kit/ads/AdsClock.h"
+#include "kit/ads/AdsMediationController.h"
+#include "kit/ads/impl/WillShowAnalytics.h"
+
+namespace QuorvaneFoundation::Ads::Impl {
+
+void BaseShowAoaController::ShowIfAvailable() {
+    std::int64_t now = AdsClock::UnixMilliseconds();
+    bool farFromFullscreen =
+        std::llabs(now - AdsMediationController::LastFullscreenAdsShown()) > kMinMillisecondsAfterFullscreen;
+    if (ShouldShowAoa() && !AdsMediationController::IsFullscreenAdsShowing() && farFromFullscreen) {
+        AdsMediationController* ads = AdsMediationController::Instance();
+        if (ads && ads->IsAoaAvailable()) {
+            WillShowAnalytics::LogWillShowAoa(true, ads->LoadedAoaNetwork(), _placement);
+            ads->ShowAoa(_placement, engine::Delegate<void()>(this, &BaseShowAoaController::InvokeAdClosed));
+            return;
+        }
+        WillShowAnalytics::LogWillShowAoa(false, ads ? ads->LoadedAoaNetwork() : "none", _placement);
+    }
+    InvokeAdClosed();
+}
+
+}  // namespace QuorvaneFoundation::Ads::Impl
