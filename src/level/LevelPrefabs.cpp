@@ -1,5 +1,6 @@
 #include "level/LevelPrefabs.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Prefabs.h"
+#include "engine/Resources.h"
 #include "engine/ui/Text.h"
 #include "level/ConveyorBelt.h"
 #include "level/Garage.h"
@@ -118,11 +120,14 @@ void BuildSlot(engine::GameObject* levelRoot, const std::string& name, const Slo
     }
 }
 
-// Layouts are fixed assets: read each once, not at every replay.
+// Layouts are fixed assets: read each once, not at every replay. Keyed by
+// the file the name resolves to, so a different overlay folder is read anew.
 const LevelLayout* CachedLayout(int level) {
-    static std::map<int, std::optional<LevelLayout>> cache;
-    auto it = cache.find(level);
-    if (it == cache.end()) it = cache.emplace(level, LevelLayout::Load(level)).first;
+    static std::map<std::string, std::optional<LevelLayout>> cache;
+    std::optional<std::filesystem::path> file = engine::Resources::Resolve(LevelLayout::kPath + std::to_string(level));
+    std::string key = file ? file->string() : std::string("missing:") + std::to_string(level);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, LevelLayout::Load(level)).first;
     return it->second ? &*it->second : nullptr;
 }
 
