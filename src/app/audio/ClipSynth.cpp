@@ -157,10 +157,11 @@ void Fireworks(Buffer& b) {
     });
     // ...then three bursts, each a puff of filtered noise and a spray of crackles.
     for (float start : {0.5f, 0.78f, 1.05f}) {
-        LowPass puff(1500, b.rate);
+        // Two poles, so the boom is a thud and not a hiss.
+        LowPass puff(900, b.rate), puffAgain(900, b.rate);
         AddVoice(b, start, 0.55f, [&](float t) {
-            float boom = puff.Next(noise.Next()) * std::exp(-t / 0.1f);
-            float crackle = noise.Next() > 0.985f ? noise.Next() * std::exp(-t / 0.25f) : 0.0f;
+            float boom = 3.0f * puffAgain.Next(puff.Next(noise.Next())) * std::exp(-t / 0.1f);
+            float crackle = noise.Next() > 0.996f ? noise.Next() * std::exp(-t / 0.2f) : 0.0f;
             return 1.2f * boom + 0.8f * crackle;
         });
     }
