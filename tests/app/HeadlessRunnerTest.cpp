@@ -101,11 +101,13 @@ TEST_F(HeadlessRunnerTest, AnUntilThatTimesOutFailsAndKeepsTheTrace) {
     std::vector<json> errors;
     for (const auto& l : LinesOfType(lines, "log"))
         if (l["level"] == "error") errors.push_back(l);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0]["text"].get<std::string>().find("step 3 (until \"event:Never\"): timed out after 2 s"),
+    // The game may log errors of its own; the run's failure is the last one.
+    ASSERT_FALSE(errors.empty());
+    const json& failure = errors.back();
+    EXPECT_NE(failure["text"].get<std::string>().find("step 3 (until \"event:Never\"): timed out after 2 s"),
               std::string::npos)
-        << errors[0];
-    EXPECT_NEAR(errors[0]["t"].get<double>(), 2.25, 1e-9);
+        << failure;
+    EXPECT_NEAR(failure["t"].get<double>(), 2.25, 1e-9);
 }
 
 TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
