@@ -1,0 +1,309 @@
+#include "gameplay/BusMovement.h"
+
+#include <cmath>
+
+#include "data/AudioManager.h"
+#include "data/VibrateUtil.h"
+#include "engine/Animation.h"
+#include "engine/BoxCollider.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "engine/Tweens.h"
+#include "gameplay/BaseEmojiController.h"
+#include "gameplay/BusParking.h"
+#include "gameplay/EventDispatcher.h"
+#include "gameplay/GameConstants.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MoveTrace.h"
+#include "gameplay/Passenger.h"
+#include "level/PoolManager.h"
+#include "ui/kit/HelperScript.h"
+
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+using GameDevelopmentKit::Scripts::HelperScript;
+
+namespace {
+glm::vec3 Ground(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+}  // namespace
+
+void BusMovement::Awake() {
+    boxCollider = GetComponent<engine::BoxCollider>();
+    if (boxCollider) boxHalfExtents = boxCollider->size() * transform().lossyScale() * 0.5f;
+    originScale = transform().localScale();
+    maxSeat = static_cast<int>(seats.size());
+}
+
+void BusMovement::OnEnable() {
+    EventDispatcher::Instance()->RegisterListener(EventID::EndGame, {this, &BusMovement::OnEndGame});
+}
+
+void BusMovement::OnDisable() {
+    if (EventDispatcher::HasInstance())
+        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, {this, &BusMovement::OnEndGame});
+    isMove = false;
+    engine::Tweens::Kill(transform());
+}
+
+void BusMovement::OnEndGame(const std::any&) { gameObject().SetActive(false); }
+
+void BusMovement::Refresh() {
+    LevelVehicle::Refresh();
+    gameObject().SetParent(nullptr);
+    isMove = false;
+    canRotate = false;
+    indexPoint = 0;
+    _onFinish = {};
+    isEnteredParkingLot = false;
+    countPassenger = 0;
+    countPassengerInBus = 0;
+    transform().SetLocalScale(originScale);
+    if (boxCollider) boxCollider->SetEnabled(true);
+    for (auto* s : seats) s->SetActive(false);
+    for (auto* o : objectsTop) o->SetActive(true);
+    targetParking_ = nullptr;
+    bumpedVehicle_ = nullptr;
+    driveOutFinish_ = {};
+    currentMoveSpeed = MaxSpeed;
+}
+
+void BusMovement::ChangeColor(const engine::Material* material) {
+    if (carBody) carBody->material = material;
+    if (carRoof) carRoof->material = material;
+}
+
+engine::Transform* BusMovement::GetSeat() const {
+    if (countPassenger < maxSeat && countPassenger < static_cast<int>(pointSeats.size()))
+        return pointSeats[static_cast<std::size_t>(countPassenger)];
+    return nullptr;
+}
+
+void BusMovement::SetPassengerIntoBus(Passenger* passenger) {
+    ++countPassengerInBus;
+    passenger->gameObject().SetParent(&gameObject());
+}
+
+void BusMovement::Impact() {
+    if (animation) animation->Play("Sides Collide");
+}
+
+void BusMovement::EnteredParkingLot(BusParking* busParking) {
+    isEnteredParkingLot = true;
+    busParking->SetBusMovement(this);
+}
+
+// Movement ---------------------------------------------------------------------
+
+void BusMovement::StartMove(const std::vector<glm::vec3>& points, bool rotate, Action onFinish) {
+    listPointTarget = points;
+    indexPoint = 0;
+    if (listPointTarget.empty()) {
+        engine::Log::Error("khoong theer di chuyeenr");
+        return;
+    }
+    StopCoroutine(moveRoutine_);
+    canRotate = rotate;
+    isMove = true;
+    _onFinish = onFinish;
+    targetPoint = listPointTarget[0];
+    MoveTrace::Emit(gameObject(), "vehicle", listPointTarget);
+    moveRoutine_ = StartCoroutine(IEMove());
+}
+
+engine::Routine BusMovement::IEMove() {
+    while (isMove) {
+        OnMovement();
+        if (!isMove) break;
+        co_await engine::NextFrame{};
+    }
+}
+
+void BusMovement::OnMovement() {
+    float step = currentMoveSpeed * engine::Time::deltaTime();
+    glm::vec3 pos = transform().position();
+    glm::vec3 delta = targetPoint - pos;
+    float sq = glm::dot(delta, delta);
+    if (sq == 0.0f || (step >= 0.0f && sq <= step * step)) {
+        transform().SetPosition(targetPoint);
+        OnFinishPointTarget();
+        return;
+    }
+    transform().SetPosition(pos + delta / std::sqrt(sq) * step);
+    if (canRotate) {
+        transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), targetPoint, rotationSpeed));
+    }
+}
+
+void BusMovement::OnFinishPointTarget() {
+    if (indexPoint >= static_cast<int>(listPointTarget.size()) - 1) {
+        isMove = false;
+        Action finish = _onFinish;
+        if (finish) finish();
+        return;
+    }
+    ++indexPoint;
+    targetPoint = listPointTarget[static_cast<std::size_t>(indexPoint)];
+}
+
+// The tap ------------------------------------------------------------------------
+
+void BusMovement::Move() {
+    if (isMove || !boxCollider) return;
+    boxHalfExtents = boxCollider->size() * transform().lossyScale() * 0.5f;
+    glm::vec3 origin = transform().position() + boxCollider->center();
+    glm::vec3 forward = transform().forward();
+    engine::RaycastHit hit;
+    bool blocked = engine::Physics::BoxCast(origin, boxHalfExtents, forward, hit, transform().rotation(),
+                                            kSweepDistance, GameLayer::Bus() | GameLayer::Obstacle());
+    if (blocked) {
+        OnStartMove.Invoke(this);
+        bumpedVehicle_ = hit.collider ? hit.collider->gameObject().GetComponent<BusMovement>() : nullptr;
+        bumpStart_ = transform().position();
+        bumpHitPoint_ = hit.point;
+        currentMoveSpeed = hit.distance * 7.0f;
+        if (animation) animation->Play("Front-Back Collide");
+        if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::CarHit);
+        glm::vec3 ahead(origin.x + forward.x * hit.distance, 0.0f, origin.z + forward.z * hit.distance);
+        StartMove({ahead}, false, {this, &BusMovement::BumpArrived});
+        return;
+    }
+    BusParking* slot = GameController::Instance ? GameController::Instance->ParkingLotAdd(this) : nullptr;
+    if (!slot) return;
+    OnStartMove.Invoke(this);
+    MoveToParkingLot(slot);
+}
+
+void BusMovement::BumpArrived() {
+    if (bumpedVehicle_) bumpedVehicle_->Impact();
+    VibrateUtil::VibrateSoftImpact();
+    if (PoolManager::Instance) {
+        if (engine::GameObject* fx = PoolManager::Instance->GetObjectFromPool(PoolType::FxHit)) {
+            fx->transform().SetPosition(bumpHitPoint_);
+            fx->SetActive(true);
+            if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play();
+        }
+    }
+    StartMove({bumpStart_}, false, {this, &BusMovement::BumpBack});
+}
+
+void BusMovement::BumpBack() { OnMoveBackFinish.Invoke(this); }
+
+// The exit rule --------------------------------------------------------------
+
+bool BusMovement::CheckTop(float a, float b, float c, float edge, float minX, float maxX, glm::vec3& out) {
+    float x = (-c - b * edge) / a;
+    if (!std::isfinite(x) || x < minX || x > maxX) return false;
+    out = {x, 0.0f, edge};
+    return true;
+}
+
+bool BusMovement::CheckBottom(float a, float b, float c, float edge, float minX, float maxX, glm::vec3& out) {
+    return CheckTop(a, b, c, edge, minX, maxX, out);
+}
+
+bool BusMovement::CheckRight(float a, float b, float c, float edge, float minY, float maxY, glm::vec3& out) {
+    float z = (-c - a * edge) / b;
+    if (!std::isfinite(z) || z < minY || z > maxY) return false;
+    out = {edge, 0.0f, z};
+    return true;
+}
+
+bool BusMovement::CheckLeft(float a, float b, float c, float edge, float minY, float maxY, glm::vec3& out) {
+    return CheckRight(a, b, c, edge, minY, maxY, out);
+}
+
+std::vector<glm::vec3> BusMovement::ExitPath() {
+    glm::vec3 f = transform().forward();
+    glm::vec3 p = transform().position();
+    float fx = f.x, fz = f.z;
+    float a = -fz, b = fx, c = fz * p.x - fx * p.z;
+    glm::vec3 exit;
+    enum { None, Top, Bottom, Right, Left } side = None;
+    if (fz > 0 ? CheckTop(a, b, c, yTop, xLeft, xRight, exit) : CheckBottom(a, b, c, yBottom, xLeft, xRight, exit)) {
+        side = fz > 0 ? Top : Bottom;
+    } else if (fx > 0 ? CheckRight(a, b, c, xRight, yBottom, yTop, exit)
+                      : CheckLeft(a, b, c, xLeft, yBottom, yTop, exit)) {
+        side = fx > 0 ? Right : Left;
+    }
+    if (side == None) {
+        engine::Log::Error("Not find target");
+        return {};
+    }
+    posBouce.x = exit.x;
+    posBouce.z = exit.z;
+    glm::vec3 first(exit.x, posBouce.y, exit.z);
+    switch (side) {
+        case Top: return {first};
+        case Right: return {first, {xRight, 0, yTop}};
+        case Left: return {first, {xLeft, 0, yTop}};
+        case Bottom:
+            if (fx > 0) return {first, {xRight, 0, yBottom}, {xRight, 0, yTop}};
+            return {first, {xLeft, 0, yBottom}, {xLeft, 0, yTop}};
+        case None: break;
+    }
+    return {};
+}
+
+void BusMovement::MoveToParkingLot(BusParking* busParking) {
+    if (boxCollider) boxCollider->SetEnabled(false);
+    targetParking_ = busParking;
+    std::vector<glm::vec3> path = ExitPath();
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::CarDriving);
+    currentMoveSpeed = MaxSpeed;
+    StartMove(path, true, {this, &BusMovement::FirstLegDone});
+    OnMoveOut();
+}
+
+void BusMovement::FirstLegDone() {
+    BusParking* slot = targetParking_;
+    if (!slot || !slot->entryPoint || !slot->stopPoint) return;
+    glm::vec3 entry = slot->entryPoint->position();
+    glm::vec3 stop = slot->stopPoint->position();
+    glm::vec3 d = stop - entry;
+    float len = glm::length(d);
+    glm::vec3 unit = len < 1e-5f ? glm::vec3(0.0f) : d / len;
+    std::vector<glm::vec3> points{entry, stop + unit * offsetParking};
+    ScalePop();
+    StartMove(points, true, {this, &BusMovement::SecondLegDone});
+}
+
+void BusMovement::SecondLegDone() {
+    BusParking* slot = targetParking_;
+    if (!slot) return;
+    EnteredParkingLot(slot);  // posts the arrival; boarding starts inside
+    OnMoveParkingFinish.Invoke(this);
+}
+
+void BusMovement::ScalePop() {
+    for (auto* o : objectsTop) o->SetActive(false);
+    for (auto* s : seats) s->SetActive(true);
+    glm::vec3 from = transform().localScale();
+    engine::Tweens::Scale(transform(), from * scaleEnterPaking, timeScale).SetEase(engine::Ease::InOutQuad);
+}
+
+void BusMovement::MoveOut(const std::vector<glm::vec3>& listPoint, Action finish) {
+    currentMoveSpeed = MaxSpeed;
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::CarComplete);
+    // Taken and never shown nor given back: the emoji set is fixed, so this
+    // keeps the emoji count of a play as the design has it.
+    if (BaseEmojiController::Instance) BaseEmojiController::Instance->GetEmojiHappy();
+    driveOutFinish_ = finish;
+    StartMove(listPoint, true, {this, &BusMovement::DriveOutDone});
+}
+
+void BusMovement::DriveOutDone() {
+    std::vector<Passenger*> riders;
+    gameObject().GetComponentsInChildren<Passenger>(riders, true);
+    for (Passenger* p : riders) {
+        p->gameObject().SetParent(nullptr);
+        p->gameObject().SetActive(false);
+    }
+    Action finish = driveOutFinish_;
+    driveOutFinish_ = {};
+    gameObject().SetActive(false);
+    if (finish) finish();
+}

@@ -1,0 +1,237 @@
+#include "gameplay/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "data/AudioManager.h"
+#include "data/GameData.h"
+#include "data/SystemData.h"
+#include "data/VibrateUtil.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "gameplay/BaseEmojiController.h"
+#include "gameplay/BusMovement.h"
+#include "gameplay/BusParking.h"
+#include "gameplay/Clicker.h"
+#include "gameplay/EventDispatcher.h"
+#include "gameplay/GameAnalytics.h"
+#include "gameplay/GameConstants.h"
+#include "gameplay/Helicopter.h"
+#include "gameplay/Passenger.h"
+#include "gameplay/RemoteConfigManager.h"
+#include "gameplay/VipParking.h"
+#include "level/CarColors.h"
+#include "level/LevelLoader.h"
+#include "level/LevelManager.h"
+#include "level/PoolManager.h"
+#include "ui/kit/HelperScript.h"
+#include "ui/kit/PopupText.h"
+#include "ui/screens/GameCanvas.h"
+#include "ui/screens/Panel.h"
+#include "ui/screens/PopupContinue.h"
+#include "ui/screens/PopupOutOfSpace.h"
+#include "ui/screens/PopupRate.h"
+#include "ui/screens/PopupWin.h"
+#include "ui/screens/ShowAoaController.h"
+
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+using GameDevelopmentKit::Scripts::BaseBox;
+using GameDevelopmentKit::Scripts::HelperScript;
+using SDK::Scripts::GameUI::Popup::PopupText;
+
+const std::array<glm::vec3, 25> GameController::QueuePosition = [] {
+    std::array<glm::vec3, 25> places{};
+    for (int i = 0; i < 25; ++i) {
+        if (i <= 14) {
+            places[static_cast<std::size_t>(i)] = {-3.615f + 0.782f * static_cast<float>(i), 0.206f, 15.89f};
+        } else {
+            places[static_cast<std::size_t>(i)] = {7.333f, 0.206f, 15.89f + 0.782f * static_cast<float>(i - 14)};
+        }
+    }
+    return places;
+}();
+
+namespace {
+int WholeSecondsSinceStartup() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }
+}  // namespace
+
+// Scene start ------------------------------------------------------------------
+
+void GameController::Awake() {
+    Instance = this;
+    // The level builder colours vehicles through this, so it follows the
+    // per-play mapping without knowing the controller.
+    CarColors::SetSource({this, &GameController::GetIdColorCarByID});
+}
+
+void GameController::OnDestroy() {
+    CarColors::ClearSource(this);
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameController::OnEnable() { RegisterListeners(); }
+void GameController::OnDisable() { RemoveListeners(); }
+
+void GameController::RegisterListeners() {
+    auto* bus = EventDispatcher::Instance();
+    bus->RegisterListener(EventID::PlayGame, {this, &GameController::PlayGame});
+    bus->RegisterListener(EventID::EndGame, {this, &GameController::EndGame});
+    bus->RegisterListener(EventID::BusEnteredParkingLot, {this, &GameController::BusEnteredParkingLot});
+    bus->RegisterListener(EventID::BusEnteredParkingVip, {this, &GameController::BusEnteredParkingVip});
+}
+
+void GameController::RemoveListeners() {
+    if (!EventDispatcher::HasInstance()) return;
+    auto* bus = EventDispatcher::Instance();
+    bus->RemoveListener(EventID::PlayGame, {this, &GameController::PlayGame});
+    bus->RemoveListener(EventID::EndGame, {this, &GameController::EndGame});
+    bus->RemoveListener(EventID::BusEnteredParkingLot, {this, &GameController::BusEnteredParkingLot});
+    bus->RemoveListener(EventID::BusEnteredParkingVip, {this, &GameController::BusEnteredParkingVip});
+}
+
+void GameController::Start() {
+    EventDispatcher::Instance()->PostEvent(EventID::PlayGame, {});
+    if (SystemData::MusicOn() && AudioManager::Instance) AudioManager::Instance->PlayMusic(MusicKey::Default);
+}
+
+const engine::Material* GameController::GetIdColorCarByID(int id) const {
+    if (id < 0 || id >= static_cast<int>(ListID.size())) return nullptr;
+    int m = ListID[static_cast<std::size_t>(id)];
+    return m >= 0 && m < static_cast<int>(ListColor.size()) ? &ListColor[static_cast<std::size_t>(m)] : nullptr;
+}
+
+const engine::Material* GameController::GetIdColorPassengerByID(int id) const {
+    if (id < 0 || id >= static_cast<int>(ListID.size())) return nullptr;
+    int m = ListID[static_cast<std::size_t>(id)];
+    return m >= 0 && m < static_cast<int>(ListColorPassenger.size()) ? &ListColorPassenger[static_cast<std::size_t>(m)]
+                                                                      : nullptr;
+}
+
+// Loading and the play's life --------------------------------------------------
+
+void GameController::LoadLevel(int levelPlay) {
+    gamePlayData_ = std::make_unique<GamePlayData>();
+    GamePlayData& d = *gamePlayData_;
+    d.level = levelPlay;
+    int mapped = levelPlay > 30 ? (levelPlay % 10) + 20 : levelPlay;
+    LevelManager* manager = nullptr;
+    if (levelLoader) {
+        manager = dynamic_cast<LevelManager*>(levelLoader->LoadLevel(mapped));
+        if (manager) manager->LoadElement(mapped);
+    }
+    if (manager) {
+        d.carLeft = manager->GetTotalCar();
+        d.busParkingsUnlock = &manager->busParkingsUnlock;
+        d.busParkingsLock = &manager->busParkingsLock;
+        d.parkingVip = manager->parkingVip;
+        if (manager->levelData) d.containerPassengerId = &manager->levelData->LevelData.GuestColor;
+    }
+    d.queuePassenger.clear();
+    ShowPassengerLeft();
+}
+
+void GameController::ShowPassengerLeft() {
+    Panel::SetPassengerLeft(static_cast<int>(gamePlayData_->Colors().size()));
+}
+
+void GameController::PlayGame(const std::any&) {
+    if (gamePlayData_->isPlay) return;
+    emojiQueueRoutine_ = StartCoroutine(LoopEmojiInQueue());
+    emojiParkingRoutine_ = StartCoroutine(LoopEmojiInParkingLot());
+    int level = SystemData::Level();
+    HelperScript::Shuffle(ListID);
+    LoadLevel(level);
+    GamePlayData& d = *gamePlayData_;
+    d.isPlay = true;
+    d.timeStart = static_cast<int>(engine::Time::time());
+    FillPassenger();
+    Clicker::Activate = true;
+    if (GameCanvas::Instance()) GameCanvas::Instance()->Show();
+    int played = GameData::GetCountPlayLevel(d.level);
+    GameData::SetCountPlayLevel(d.level, played + 1);
+    GameAnalytics::LogLevelStart(d.level, WholeSecondsSinceStartup(), played);
+}
+
+void GameController::ReplayGame() {
+    if (!gamePlayData_->isPlay) return;
+    CancelGame();
+    EventDispatcher::Instance()->PostEvent(EventID::PlayGame, {});
+}
+
+void GameController::CancelGame() {
+    gamePlayData_->isCancel = true;
+    EventDispatcher::Instance()->PostEvent(EventID::EndGame, {});
+}
+
+void GameController::EndGame(const std::any&) {
+    GamePlayData& d = *gamePlayData_;
+    if (d.isEndGame) return;
+    StopCoroutine(emojiQueueRoutine_);
+    StopCoroutine(emojiParkingRoutine_);
+    StopCoroutine(fillRoutine_);
+    for (auto& h : playRoutines_) StopCoroutine(h);
+    playRoutines_.clear();
+    if (GameCanvas::Instance()) GameCanvas::Instance()->Close();
+    d.isPlay = false;
+    d.isEndGame = true;
+    d.isFillPassenger = false;
+    d.timeEnd = static_cast<int>(engine::Time::time());
+    if (BaseEmojiController::Instance) {
+        for (Emoji* e : listEmojiHappyShow) BaseEmojiController::Instance->ReturnEmoji(e);
+        for (Emoji* e : listEmojiSadShow) BaseEmojiController::Instance->ReturnEmoji(e);
+    }
+    listEmojiHappyShow.clear();
+    listEmojiSadShow.clear();
+    ListBusOut.clear();
+    if (d.pass) {
+        OnWinGame();
+    } else {
+        OnLoseGame();
+        GameAnalytics::LogLevelFail(d.level, d.totalUsedBoosterSort, d.totalUsedBoosterShuffle,
+                                    d.totalUsedBoosterVipSlot, d.totalUsedRewardSlot, d.countRevive,
+                                    static_cast<int>(d.Colors().size()), d.carLeft);
+    }
+    GameAnalytics::LogLevelEnd(d.level, WholeSecondsSinceStartup(), d.timeEnd - d.timeStart, SystemData::Coin(),
+                               d.pass);
+}
+
+void GameController::OnWinGame() {
+    if (!GameData::Rate() && gamePlayData_->level == 3) {
+        if (PopupRate* rate = PopupRate::Instance()) {
+            rate->OnCloseWithAction(BaseBox::Action::FromLambda(rate, [] {
+                if (PopupWin* win = PopupWin::Instance()) win->Show();
+            }));
+            rate->Show();
+            return;
+        }
+    }
+    if (PopupWin* win = PopupWin::Instance()) win->Show();
+}
+
+void GameController::OnLoseGame() {}
+
+void GameController::ContinueGame() {
+    GamePlayData& d = *gamePlayData_;
+    if (!d.Locked().empty()) d.Locked()[0]->Unlock();
+    playRoutines_.push_back(StartCoroutine(IESortPassenger()));
+    ++d.countRevive;
+    if (GameCanvas::Instance()) GameCanvas::Instance()->Show();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    if (paused) {
+        startPauseGame = std::chrono::system_clock::now();
+        return;
+    }
+    double elapsed = startPauseGame == std::chrono::system_clock::time_point::min()
+                         ? 1e18
+                         : std::chrono::duration<double>(std::chrono::system_clock::now() - startPauseGame).count();
+    if (elapsed > static_cast<double>(RemoteConfigManager::GetSecondsSleepShowAds()) && !SystemData::ShowAd() && aoaPauseGame)
+        aoaPauseGame->ShowIfAvailable();
+}

@@ -1,0 +1,232 @@
+// The rules of play: slots, the passenger queue, boarding, win and loss.
+
+#include "gameplay/GameController.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "gameplay/BusMovement.h"
+#include "gameplay/BusParking.h"
+#include "gameplay/EventDispatcher.h"
+#include "gameplay/GameConstants.h"
+#include "gameplay/Helicopter.h"
+#include "gameplay/Passenger.h"
+#include "gameplay/VipParking.h"
+#include "level/PoolManager.h"
+#include "ui/kit/HelperScript.h"
+#include "ui/kit/PopupText.h"
+#include "ui/screens/GameCanvas.h"
+#include "ui/screens/Panel.h"
+#include "ui/screens/PopupContinue.h"
+#include "ui/screens/PopupOutOfSpace.h"
+
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+using GameDevelopmentKit::Scripts::BaseBox;
+using GameDevelopmentKit::Scripts::HelperScript;
+using SDK::Scripts::GameUI::Popup::PopupText;
+
+void GameController::PlayerTouchBus(BusMovement* vehicle) {
+    if (!isVipActivate) {
+        vehicle->Move();
+        return;
+    }
+    Helicopter* heli = Helicopter::GetInstance();
+    if (!heli || heli->IsWorking) return;
+    IncreaseParkingBusy();
+    heli->Show()->GapBus(vehicle, gamePlayData_->parkingVip, engine::Delegate<void()>::FromLambda(this, [this] {
+        if (gamePlayData_->parkingVip) gamePlayData_->parkingVip->gameObject().SetActive(false);
+        isVipActivate = false;
+    }));
+}
+
+BusParking* GameController::ParkingLotAdd(BusMovement*) {
+    for (BusParking* slot : gamePlayData_->Unlocked()) {
+        if (!slot->ParkingSpaceIsTaken()) {
+            slot->SetParkingSpaceIsTaken(true);
+            IncreaseParkingBusy();
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+void GameController::IncreaseParkingBusy() {
+    GamePlayData& d = *gamePlayData_;
+    int old = d.countParkingBusy;
+    ++d.countParkingBusy;
+    if (static_cast<int>(d.Unlocked().size()) == old + 2) PopupText::Toast(GameText::ONE_SPACE_LEFT);
+}
+
+void GameController::UnLockParking(BusParking* slot) {
+    GamePlayData& d = *gamePlayData_;
+    d.Unlocked().push_back(slot);
+    std::erase(d.Locked(), slot);
+}
+
+void GameController::BusEnteredParkingLot(const std::any&) {
+    CheckFirstPassenger();
+    ++gamePlayData_->countBusInParking;
+    CheckFailGame();
+}
+
+void GameController::BusEnteredParkingVip(const std::any& obj) {
+    BusParking* slot = nullptr;
+    if (auto* p = std::any_cast<VipParking*>(&obj)) slot = *p;
+    else if (auto* q = std::any_cast<BusParking*>(&obj)) slot = *q;
+    FillParkingVip(slot);
+    ++gamePlayData_->countBusInParking;
+}
+
+// The queue --------------------------------------------------------------------
+
+void GameController::FillPassenger() {
+    StopCoroutine(fillRoutine_);
+    fillRoutine_ = StartCoroutine(IEFillPassenger());
+}
+
+engine::Routine GameController::IEFillPassenger() {
+    GamePlayData& d = *gamePlayData_;
+    d.isFillPassenger = true;
+    int queued = static_cast<int>(d.queuePassenger.size());
+    int n = std::min(25 - queued, static_cast<int>(d.Colors().size()) - queued);
+    for (int i = 0; i < n; ++i) {
+        AddPassengerToQueue();
+        co_await HelperScript::WaitForSeconds(0.15f);
+    }
+    d.isFillPassenger = false;
+}
+
+void GameController::AddPassengerToQueue() {
+    GamePlayData& d = *gamePlayData_;
+    int i = static_cast<int>(d.queuePassenger.size());
+    if (i >= static_cast<int>(d.Colors().size())) return;
+    Passenger* p = CreatePassenger(i);
+    if (!p) return;
+    d.queuePassenger.push_back(p);
+    MovePassengerToQueueIndex(p, static_cast<int>(d.queuePassenger.size()) - 1);
+}
+
+Passenger* GameController::CreatePassenger(int indexId) {
+    if (!PoolManager::Instance) return nullptr;
+    engine::GameObject* obj = PoolManager::Instance->GetObjectFromPool(PoolType::Passenger);
+    Passenger* p = obj ? obj->GetComponent<Passenger>() : nullptr;
+    if (!p) return nullptr;
+    p->Refresh();
+    obj->SetActive(true);
+    obj->transform().SetPosition(QueuePosition[24]);
+    obj->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    p->id = gamePlayData_->Colors()[static_cast<std::size_t>(indexId)];
+    p->ChangeColor(GetIdColorPassengerByID(p->id));
+    return p;
+}
+
+void GameController::MovePassengerToQueueIndex(Passenger* p, int index) {
+    if (index < 0 || index > 24) return;
+    glm::vec3 t = QueuePosition[static_cast<std::size_t>(index)];
+    glm::vec3 pos = p->transform().position();
+    if (std::fabs(pos.x - t.x) < 0.0001f && std::fabs(pos.z - t.z) < 0.0001f) return;
+    std::vector<glm::vec3> points;
+    if (index < 14 && pos.z > QueuePosition[14].z) points.push_back(QueuePosition[14]);
+    points.push_back(t);
+    Passenger::Action finish;
+    if (index == 0) finish = {this, &GameController::CheckFirstPassenger};
+    p->Move(points, index, finish);
+}
+
+void GameController::SortQueue() {
+    auto& q = gamePlayData_->queuePassenger;
+    for (std::size_t i = 0; i < q.size(); ++i) MovePassengerToQueueIndex(q[i], static_cast<int>(i));
+}
+
+// Boarding -------------------------------------------------------------------
+
+void GameController::CheckFirstPassenger() {
+    GamePlayData& d = *gamePlayData_;
+    if (!d.isPlay || d.queuePassenger.empty()) return;
+    int id = d.queuePassenger[0]->id;
+    for (BusParking* slot : d.Unlocked()) {
+        BusMovement* v = slot->GetBusMovement();
+        if (v && v->id == id && v->countPassenger < v->maxSeat) {
+            AddFirstPassengerToBus(slot);
+            return;
+        }
+    }
+    CheckFailGame();
+}
+
+void GameController::AddFirstPassengerToBus(BusParking* slot) {
+    GamePlayData& d = *gamePlayData_;
+    Passenger* p = d.queuePassenger.front();
+    d.queuePassenger.erase(d.queuePassenger.begin());
+    d.Colors().erase(d.Colors().begin());
+    ShowPassengerLeft();
+    MovePassengerToBus(p, slot);
+    for (std::size_t i = 0; i < d.queuePassenger.size(); ++i)
+        MovePassengerToQueueIndex(d.queuePassenger[i], static_cast<int>(i));
+    AddPassengerToQueue();
+}
+
+void GameController::MovePassengerToBus(Passenger* p, BusParking* slot) {
+    ++gamePlayData_->countPassengerMoveToBus;
+    p->MoveToBus(slot, engine::Delegate<void()>::FromLambda(this, [this] {
+        if (--gamePlayData_->countPassengerMoveToBus == 0) CheckFailGame();
+    }));
+}
+
+// Leaving, win and loss --------------------------------------------------------
+
+void GameController::ParkingLotRemove(BusParking* slot) {
+    GamePlayData& d = *gamePlayData_;
+    --d.carLeft;
+    --d.countParkingBusy;
+    playRoutines_.push_back(StartCoroutine(WaitParkingLotRemove(slot)));
+}
+
+engine::Routine GameController::WaitParkingLotRemove(BusParking* slot) {
+    BusMovement* v = slot->GetBusMovement();
+    if (!v) co_return;
+    while (!ListBusOut.empty() && v->transform().position().x > ListBusOut.back()->transform().position().x)
+        co_await engine::NextFrame{};
+    slot->SetParkingSpaceIsTaken(false);
+    glm::vec3 e = slot->entryPoint ? slot->entryPoint->position() : v->transform().position();
+    ListBusOut.push_back(v);
+    v->MoveOut({e, e + glm::vec3(20, 0, 0)}, engine::Delegate<void()>::FromLambda(v, [v] {
+        GameController* gc = GameController::Instance;
+        if (!gc) return;
+        std::erase(gc->ListBusOut, v);
+        gc->CheckWinGame();
+    }));
+    slot->SetBusMovement(nullptr);
+    --gamePlayData_->countBusInParking;
+}
+
+void GameController::CheckWinGame() {
+    GamePlayData& d = *gamePlayData_;
+    if (d.Colors().empty() && ListBusOut.empty() && d.countBusInParking == 0) {
+        d.pass = true;
+        EventDispatcher::Instance()->PostEvent(EventID::EndGame, {});
+    }
+}
+
+void GameController::CheckFailGame() {
+    GamePlayData& d = *gamePlayData_;
+    engine::Log::Infof("countPassengerMoveToBus: {0}, countParkingBusy: {1}, countBusInParking: {2}, isFillPassenger: {3}",
+                       d.countPassengerMoveToBus, d.countParkingBusy, d.countBusInParking,
+                       d.isFillPassenger ? "True" : "False");
+    if (!d.isPlay) return;
+    if (d.countPassengerMoveToBus == 0 && d.countParkingBusy == static_cast<int>(d.Unlocked().size()) &&
+        d.countBusInParking == d.countParkingBusy)
+        FailGame();
+}
+
+void GameController::FailGame() {
+    if (GameCanvas::Instance()) GameCanvas::Instance()->Close();
+    if (PopupOutOfSpace* notice = PopupOutOfSpace::Instance()) {
+        notice->OnCloseWithAction(BaseBox::Action::FromLambda(notice, [] {
+            if (PopupContinue* offer = PopupContinue::Instance()) offer->Show();
+        }));
+        notice->Show();
+    }
+}

@@ -1,0 +1,153 @@
+#include "gameplay/Passenger.h"
+
+#include <cmath>
+
+#include "data/AudioManager.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "gameplay/BusMovement.h"
+#include "gameplay/BusParking.h"
+#include "gameplay/EventDispatcher.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MoveTrace.h"
+#include "ui/kit/HelperScript.h"
+
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+using GameDevelopmentKit::Scripts::HelperScript;
+
+void Passenger::Awake() { originScale = transform().localScale(); }
+
+void Passenger::OnEnable() {
+    EventDispatcher::Instance()->RegisterListener(EventID::EndGame, {this, &Passenger::OnEndGame});
+}
+
+void Passenger::OnDisable() {
+    if (EventDispatcher::HasInstance())
+        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, {this, &Passenger::OnEndGame});
+    isMove = false;
+    engine::Tweens::Kill(transform());
+}
+
+void Passenger::OnEndGame(const std::any&) { gameObject().SetActive(false); }
+
+void Passenger::Refresh() {
+    gameObject().SetParent(nullptr);
+    isMove = false;
+    indexPoint = 0;
+    _onFinish = {};
+    queueIndex = 0;
+    listPointTarget.clear();
+    moveRoutine_ = {};
+    transform().SetLocalScale(originScale);
+    boardingParking_ = nullptr;
+    boardingFinish_ = {};
+    seated_ = false;
+    PlayIdle();
+}
+
+void Passenger::ChangeColor(const engine::Material* material) {
+    if (skinnedMeshRenderer) skinnedMeshRenderer->material = material;
+}
+
+void Passenger::PlayIdle() {
+    if (!animator) return;
+    animator->SetBool(walking, false);
+    animator->SetBool(sitting, false);
+}
+
+void Passenger::PlayWalking() {
+    if (!animator) return;
+    animator->SetBool(walking, true);
+    animator->SetBool(sitting, false);
+}
+
+void Passenger::PlaySitting() {
+    if (!animator) return;
+    animator->SetBool(sitting, true);
+    animator->SetBool(walking, false);
+}
+
+void Passenger::Move(const std::vector<glm::vec3>& listPoint, int index, Action onFinish) {
+    if (listPoint.empty()) {
+        engine::Log::Error("khoong theer di chuyeenr");
+        return;
+    }
+    queueIndex = index;
+    listPointTarget = listPoint;
+    _onFinish = onFinish;
+    indexPoint = 0;
+    targetPoint = listPointTarget[0];
+    isMove = true;
+    PlayWalking();
+    StopCoroutine(moveRoutine_);
+    MoveTrace::Emit(gameObject(), "passenger", listPointTarget);
+    moveRoutine_ = StartCoroutine(IEMove());
+}
+
+engine::Routine Passenger::IEMove() {
+    while (isMove) {
+        OnMovement();
+        if (!isMove) break;
+        co_await engine::NextFrame{};
+    }
+}
+
+void Passenger::OnMovement() {
+    float step = moveSpeed * engine::Time::deltaTime();
+    glm::vec3 pos = transform().position();
+    glm::vec3 delta = targetPoint - pos;
+    float sq = glm::dot(delta, delta);
+    if (sq == 0.0f || (step >= 0.0f && sq <= step * step)) {
+        transform().SetPosition(targetPoint);
+        OnFinishPointTarget();
+        return;
+    }
+    transform().SetPosition(pos + delta / std::sqrt(sq) * step);
+    transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), targetPoint, rotationSpeed));
+}
+
+void Passenger::OnFinishPointTarget() {
+    if (indexPoint >= static_cast<int>(listPointTarget.size()) - 1) {
+        isMove = false;
+        PlayIdle();
+        Action finish = _onFinish;
+        if (finish) finish();
+        return;
+    }
+    ++indexPoint;
+    targetPoint = listPointTarget[static_cast<std::size_t>(indexPoint)];
+}
+
+void Passenger::MoveToBus(BusParking* busParking, Action onFinish) {
+    BusMovement* vehicle = busParking ? busParking->GetBusMovement() : nullptr;
+    if (!vehicle) return;
+    engine::Transform* seat = vehicle->GetSeat();
+    ++vehicle->countPassenger;
+    boardingParking_ = busParking;
+    boardingFinish_ = onFinish;
+    glm::vec3 floor = busParking->floorPoint ? busParking->floorPoint->position() : vehicle->transform().position();
+    glm::vec3 seatPos = seat ? seat->position() : vehicle->transform().position();
+    Move({floor, seatPos}, queueIndex, {this, &Passenger::ArrivedAtSeat});
+}
+
+void Passenger::ArrivedAtSeat() {
+    BusParking* slot = boardingParking_;
+    BusMovement* vehicle = slot ? slot->GetBusMovement() : nullptr;
+    if (vehicle) {
+        vehicle->SetPassengerIntoBus(this);
+        if (vehicle->countPassengerInBus >= vehicle->maxSeat && GameController::Instance)
+            GameController::Instance->ParkingLotRemove(slot);
+    }
+    seated_ = true;
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::PassengerSit);
+    PlaySitting();
+    transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    engine::Tweens::Scale(transform(), transform().localScale() * 0.8f, 0.2f);
+    Action finish = boardingFinish_;
+    boardingFinish_ = {};
+    if (finish) finish();
+}

@@ -1,0 +1,183 @@
+// The three boosters in play: sort, shuffle and the VIP slot with its lift.
+
+#include <algorithm>
+
+#include "GamePlayFixture.h"
+#include "gameplay/BaseEmojiController.h"
+#include "engine/MeshRenderer.h"
+#include "gameplay/Helicopter.h"
+
+class BoostersTest : public GamePlayFixture {
+protected:
+    void SortAndWait() {
+        gc().SortPassenger();
+        ASSERT_FALSE(Clicker::Activate);
+        ASSERT_TRUE(RunUntil([] { return Clicker::Activate; }, 3.0));
+    }
+    void Park(BusMovement* v) {
+        v->Move();
+        ASSERT_TRUE(RunUntil([v] { return v->isEnteredParkingLot; }, 5.0));
+    }
+};
+
+TEST_F(BoostersTest, SortPutsTheColoursOfWaitingVehiclesAtTheHead) {
+    WriteLayout(1, 3, 0);
+    // red (0) and blue (1) get parked; green (2) stays in the lot.
+    WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 0, -10, 0}, {2, 0, 6, -10, 0}},
+               {0, 0, 1, 1, 1, 2, 2, 0, 0, 1, 2, 2});
+    StartGame(1);
+    Run(2.0);
+    BusMovement* red = VehicleAt(-4.8f, -8);
+    BusMovement* blue = VehicleAt(0, -8);
+    Park(red);
+    ASSERT_TRUE(RunUntil([&] { return red->countPassengerInBus == 2; }, 10.0));
+    Park(blue);
+    ASSERT_TRUE(RunUntil([&] { return blue->countPassengerInBus == 3; }, 10.0));
+    ASSERT_EQ(play().Colors(), (std::vector<int>{2, 2, 0, 0, 1, 2, 2}));
+    SortAndWait();
+    // Red had 2 free seats, blue 1: the line became blue, red, red, ... and
+    // the blue head boarded at once.
+    EXPECT_EQ(play().Colors(), (std::vector<int>{0, 0, 2, 2, 2, 2}));
+    EXPECT_EQ(blue->countPassenger, 4);
+    EXPECT_EQ(play().totalUsedBoosterSort, 0) << "the HUD counts sort uses, not the booster";
+}
+
+TEST_F(BoostersTest, SortGrowsTheLineWhenAColourIsShortOfFreeSeats) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 6, -10, 0}}, {0, 1, 1, 1, 1, 0});
+    StartGame(1);
+    Run(2.0);
+    BusMovement* red = VehicleAt(-4.8f, -8);
+    Park(red);
+    ASSERT_TRUE(RunUntil([&] { return red->countPassengerInBus == 1; }, 10.0));
+    ASSERT_EQ(play().Colors().size(), 5u);
+    SortAndWait();
+    // Three red inserted for the one found: two more passengers, one boarded.
+    EXPECT_EQ(play().Colors(), (std::vector<int>{0, 0, 1, 1, 1, 1}));
+}
+
+TEST_F(BoostersTest, SortWithoutWaitingVehiclesGroupsTheQueueInPairs) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 1, 0, 2, 1, 0});
+    StartGame(1);
+    Run(2.0);
+    SortAndWait();
+    std::vector<int> line = play().Colors();
+    // Pairs of 0 and of 1 in some order at the front, the odd 2 and 0 at the back.
+    ASSERT_EQ(line.size(), 6u);
+    EXPECT_EQ(line[0], line[1]);
+    EXPECT_EQ(line[2], line[3]);
+    EXPECT_NE(line[0], line[2]);
+    std::vector<int> tail{line[4], line[5]};
+    std::sort(tail.begin(), tail.end());
+    EXPECT_EQ(tail, (std::vector<int>{0, 2}));
+    for (std::size_t i = 0; i < play().queuePassenger.size(); ++i) EXPECT_EQ(play().queuePassenger[i]->id, line[i]);
+}
+
+TEST_F(BoostersTest, ShuffleSwapsColoursWithinASizeAndLeavesBusyVehiclesAlone) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1,
+               {{0, 0, -8, -12, 0}, {0, 0, -4, -12, 0}, {1, 0, 0, -12, 0}, {2, 1, 4, -12, 0},
+                {3, 0, 9, -12, 0}},
+               {3, 3, 0, 0, 0, 0, 3, 3});
+    StartGame(1);
+    Run(1.0);
+    BusMovement* parked = VehicleAt(7.2f, -9.6f);
+    Park(parked);  // colour 3 stands in a slot
+    std::vector<BusMovement*> small;
+    for (BusMovement* v : Vehicles())
+        if (v->maxSeat == 4 && !v->isEnteredParkingLot) small.push_back(v);
+    ASSERT_EQ(small.size(), 3u);
+    BusMovement* six = VehicleAt(3.2f, -9.6f);
+    gc().ShuffleBus();
+    EXPECT_EQ(play().totalUsedBoosterShuffle, 1);
+    ASSERT_TRUE(RunUntil([] { return Clicker::Activate; }, 3.0));
+    std::vector<int> colours;
+    for (BusMovement* v : small) colours.push_back(v->id);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(six->id, 2);
+    EXPECT_EQ(parked->id, 3);
+    for (BusMovement* v : small) EXPECT_EQ(v->carBody->material, gc().GetIdColorCarByID(v->id));
+}
+
+TEST_F(BoostersTest, CallVipTwiceRefusesTheSecondAndCountsOnce) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    EXPECT_TRUE(gc().CallVip());
+    EXPECT_FALSE(gc().CallVip());
+    EXPECT_EQ(play().totalUsedBoosterVipSlot, 1);
+    EXPECT_TRUE(play().parkingVip->gameObject().activeSelf());
+    EXPECT_EQ(CountTrace("toast", "text", "Choose a vehicle"), 1);
+}
+
+TEST_F(BoostersTest, VipLiftFliesItsLegsAndTheFillTakesPassengersFromAnywhere) {
+    WriteLayout(1, 3, 0);
+    std::vector<int> guests(45, 1);
+    guests[3] = guests[20] = guests[40] = 2;
+    // A six-seat vehicle of colour 2 at world (2, 0, -5), facing up.
+    WriteLevel(1, {{2, 1, 2.5f, -6.25f, 0}, {1, 2, -6, -12, 0}}, guests);
+    StartGame(1);
+    Run(4.0);
+    BusMovement* vip = VehicleAt(2, -5);
+    ASSERT_NE(vip, nullptr);
+    ASSERT_TRUE(gc().CallVip());
+    gc().PlayerTouchBus(vip);
+    EXPECT_EQ(play().countParkingBusy, 1) << "the VIP slot is reserved from the tap";
+    EXPECT_EQ(play().countBusInParking, 0);
+    ASSERT_TRUE(RunUntil([&] { return vip->isEnteredParkingLot; }, 20.0));
+    EXPECT_EQ(play().countBusInParking, 1);
+    ASSERT_TRUE(RunUntil([&] { return !gc().isVipActivate; }, 20.0));
+    ASSERT_TRUE(RunUntil([&] { return vip->countPassengerInBus == 3; }, 20.0));
+    EXPECT_EQ(vip->countPassenger, 3);
+    EXPECT_EQ(play().Colors().size(), 42u);
+    EXPECT_EQ(std::count(play().Colors().begin(), play().Colors().end(), 2), 0);
+    EXPECT_FALSE(play().parkingVip->gameObject().activeSelf());
+
+    // The lift's legs, as handed to the helicopter's movement.
+    std::vector<glm::vec3> legs;
+    for (const auto& line : trace)
+        if (line.value("type", "") == "move" && line.value("kind", "") == "helicopter")
+            legs.push_back({line["points"][0][0], line["points"][0][1], line["points"][0][2]});
+    Helicopter* heli = Helicopter::Instance;
+    ASSERT_NE(heli, nullptr);
+    glm::vec3 P = play().parkingVip->transform().position();
+    const float h = heli->pointSpawn.y;
+    std::vector<glm::vec3> expected{{2, h, -5}, {2, 1.25f, -5}, {2, h, -5},  {P.x, h, P.z},
+                                    {P.x, P.y + 1.25f, P.z}, {P.x, h, P.z}, heli->pointOut};
+    ASSERT_EQ(legs.size(), expected.size());
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        EXPECT_NEAR(legs[i].x, expected[i].x, 1e-4f) << "leg " << i;
+        EXPECT_NEAR(legs[i].y, expected[i].y, 1e-4f) << "leg " << i;
+        EXPECT_NEAR(legs[i].z, expected[i].z, 1e-4f) << "leg " << i;
+    }
+}
+
+TEST_F(BoostersTest, SadEmojisShowOnlyOverTheFirstEighteenAndAllReturnAtTheEnd) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 2, 0, -10, 0}}, std::vector<int>(30, 1));
+    StartGame(1);
+    int shown = 0;
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        Run(1.0);
+        for (Emoji* e : gc().listEmojiSadShow) {
+            if (!e->emojiParticle->activeSelf()) continue;
+            glm::vec3 p = e->emojiParticle->transform().position();
+            bool nearHead = false;
+            for (int i = 0; i < 18; ++i) {
+                glm::vec3 q = GameController::QueuePosition[static_cast<std::size_t>(i)];
+                nearHead |= std::fabs(p.x - q.x) < 1e-3f && std::fabs(p.z - q.z) < 1e-3f;
+            }
+            EXPECT_TRUE(nearHead) << p.x << ", " << p.z;
+            ++shown;
+        }
+        Run(6.0);
+    }
+    EXPECT_GT(shown, 0);
+    gc().CancelGame();
+    EXPECT_TRUE(gc().listEmojiSadShow.empty());
+    EXPECT_TRUE(gc().listEmojiHappyShow.empty());
+    auto* emojis = BaseEmojiController::Instance;
+    EXPECT_EQ(emojis->queueEmojiSad.size() + emojis->queueEmojiHappy.size(), emojis->emojis.size());
+}

@@ -1,0 +1,109 @@
+// Vehicles: the exit route along the lot border, the sweep that decides
+// between driving and bumping, and the bump itself.
+
+#include <cmath>
+
+#include "GamePlayFixture.h"
+#include "engine/Prefabs.h"
+#include "engine/Transform.h"
+#include "ui/kit/HelperScript.h"
+
+namespace {
+
+struct ExitCase {
+    const char* name;
+    glm::vec3 position;
+    glm::vec3 forward;
+    std::vector<glm::vec3> expected;  // y of the first point is the template's exit height (0)
+};
+
+}  // namespace
+
+class BusMovementTest : public GamePlayFixture {};
+
+TEST_F(BusMovementTest, ExitRouteFollowsTheBorderFromWhereTheHeadingCrossesIt) {
+    const ExitCase cases[] = {
+        {"facing up", {0, 0, 0}, {0, 0, 1}, {{0, 0, 7.1f}}},
+        {"facing right", {0, 0, 0}, {1, 0, 0}, {{9, 0, 0}, {9, 0, 7.1f}}},
+        {"exactly down counts as left", {0, 0, 0}, {0, 0, -1}, {{0, 0, -13.5f}, {-9, 0, -13.5f}, {-9, 0, 7.1f}}},
+        {"slightly right of down", {0, 0, 0}, {0.1f, 0, -0.995f}, {{1.3568f, 0, -13.5f}, {9, 0, -13.5f}, {9, 0, 7.1f}}},
+        {"45 degrees down-right meets the right edge first", {5, 0, 0}, {0.70710678f, 0, -0.70710678f},
+         {{9, 0, -4}, {9, 0, 7.1f}}},
+    };
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {}, {});
+    StartGame(1);
+    engine::GameObject* object = engine::Prefabs::Instantiate("Bus4");
+    auto* bus = object->GetComponent<BusMovement>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        object->transform().SetPosition(c.position);
+        object->transform().SetRotation(engine::rot::LookRotation(c.forward));
+        std::vector<glm::vec3> path = bus->ExitPath();
+        ASSERT_EQ(path.size(), c.expected.size());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            EXPECT_NEAR(path[i].x, c.expected[i].x, 2e-3f) << "point " << i;
+            EXPECT_NEAR(path[i].z, c.expected[i].z, 2e-3f) << "point " << i;
+        }
+    }
+}
+
+TEST_F(BusMovementTest, HeadingThatCrossesNoEdgeLogsAndGivesNoRoute) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {}, {});
+    StartGame(1);
+    engine::GameObject* object = engine::Prefabs::Instantiate("Bus4");
+    object->transform().SetPosition({20, 0, 30});  // outside the lot, facing away from it
+    auto* bus = object->GetComponent<BusMovement>();
+    EXPECT_TRUE(bus->ExitPath().empty());
+    EXPECT_TRUE(Logged("Not find target"));
+}
+
+TEST_F(BusMovementTest, AVehicleFourteenUnitsAheadBlocksAndSixteenDoesNot) {
+    // Box length 2.6 x 0.8 = 2.08, so centres are gap + 2.08 apart.
+    for (float gap : {14.0f, 16.0f}) {
+        SCOPED_TRACE(gap);
+        WriteLayout(1, 4, 0);
+        WriteLevel(1, {{0, 0, 0, -15, 0}, {1, 0, 0, (-12 + gap + 2.08f) / 0.8f, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+        StartGame(1);
+        BusMovement* tapped = VehicleAt(0, -12);
+        ASSERT_NE(tapped, nullptr);
+        tapped->Move();
+        EXPECT_EQ(play().countParkingBusy == 1, gap > 15.0f);
+        EXPECT_EQ(tapped->currentMoveSpeed == tapped->MaxSpeed, gap > 15.0f);
+    }
+}
+
+TEST_F(BusMovementTest, BumpRunsAtSevenTimesTheDistanceAndReturnsExactly) {
+    WriteLayout(1, 4, 0);
+    // Box length 2.6 x 0.8 = 2.08: centres 5.08 apart leave a gap of 3.
+    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, 0, (-8 + 5.08f) / 0.8f, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+    StartGame(1);
+    BusMovement* tapped = VehicleAt(0, -8);
+    BusMovement* other = VehicleAt(0, -8 + 5.08f);
+    ASSERT_NE(tapped, nullptr);
+    ASSERT_NE(other, nullptr);
+    glm::vec3 start = tapped->transform().position();
+    int backs = 0;
+    tapped->OnMoveBackFinish.Add(engine::CallbackList<LevelVehicle*>::Callback::FromLambda(&backs, [&backs](LevelVehicle*) { ++backs; }));
+    tapped->Move();
+    EXPECT_NEAR(tapped->currentMoveSpeed, 21.0f, 1e-3f);
+    EXPECT_EQ(play().countParkingBusy, 0);
+    ASSERT_TRUE(RunUntil([&] { return backs == 1; }, 2.0));
+    glm::vec3 end = tapped->transform().position();
+    EXPECT_FLOAT_EQ(end.x, start.x);
+    EXPECT_FLOAT_EQ(end.z, start.z);
+    EXPECT_EQ(CountTrace("sound", "key", "CarHit"), 1);
+}
+
+TEST_F(BusMovementTest, ATapWhileMovingIsIgnored) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    BusMovement* bus = VehicleAt(0, -8);
+    bus->Move();
+    Step(3);
+    ASSERT_TRUE(bus->isMove);
+    bus->Move();
+    EXPECT_EQ(play().countParkingBusy, 1);
+}

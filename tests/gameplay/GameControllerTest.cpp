@@ -1,0 +1,180 @@
+// The play's life and its rules: loading, replay, the queue, slots, boarding,
+// pulling out, win and loss.
+
+#include <algorithm>
+
+#include "GamePlayFixture.h"
+#include "level/LevelLoader.h"
+
+class GameControllerTest : public GamePlayFixture {};
+
+TEST_F(GameControllerTest, LevelsAboveThirtyLoadATwentiesLayoutAndKeepTheirNumber) {
+    for (auto [player, layout] : {std::pair{30, 30}, {31, 21}, {39, 29}, {40, 20}}) {
+        SCOPED_TRACE(player);
+        StartGame(player);
+        EXPECT_EQ(play().level, player);
+        EXPECT_EQ(gc().levelLoader->level, layout);
+    }
+    // The level start reports the player's number.
+    Run(1.0);
+    auto it = std::find_if(trace.rbegin(), trace.rend(), [](auto& l) { return l.value("name", "") == "level_start"; });
+    ASSERT_NE(it, trace.rend());
+    EXPECT_EQ((*it)["params"][0][1], 40);
+}
+
+TEST_F(GameControllerTest, ReplayWhilePlayingLogsAFailThenStartsAFreshRecord) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, -5, -10, 0}},
+               {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2});
+    StartGame(1);
+    Run(1.0);
+    const GamePlayData* before = &play();
+    std::vector<int> mappingBefore = gc().ListID;
+    bool anyDifferent = false;
+    for (int attempt = 0; attempt < 4 && !anyDifferent; ++attempt) {
+        trace.clear();
+        gc().ReplayGame();
+        anyDifferent = gc().ListID != mappingBefore;
+    }
+    Run(1.0);
+    EXPECT_TRUE(anyDifferent) << "the colour mapping is shuffled at every play";
+    std::vector<std::string> names = AnalyticsNames();
+    auto fail = std::find(names.begin(), names.end(), "level_failed");
+    auto end = std::find(names.begin(), names.end(), "level_end");
+    auto start = std::find(names.begin(), names.end(), "level_start");
+    ASSERT_NE(fail, names.end());
+    EXPECT_LT(fail - names.begin(), end - names.begin());
+    EXPECT_LT(end - names.begin(), start - names.begin());
+    EXPECT_NE(&play(), before);
+    EXPECT_TRUE(play().isPlay);
+    EXPECT_EQ(play().countParkingBusy, 0);
+    EXPECT_EQ(play().Colors().size(), 12u);
+}
+
+TEST_F(GameControllerTest, ReplayWhileNotPlayingDoesNothing) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    gc().CancelGame();
+    trace.clear();
+    gc().ReplayGame();
+    EXPECT_TRUE(AnalyticsNames().empty());
+    EXPECT_FALSE(play().isPlay);
+}
+
+TEST_F(GameControllerTest, QueueFillsOnePassengerEveryFifteenHundredthsUpToTwentyFive) {
+    WriteLayout(1, 4, 0);
+    std::vector<int> guests(30, 0);
+    WriteLevel(1, {{0, 2, 0, -10, 0}, {0, 2, 5, -10, 0}, {0, 2, -5, -10, 0}}, guests);
+    StartGame(1);
+    EXPECT_EQ(play().queuePassenger.size(), 1u);  // the first appears at once
+    Run(0.15);
+    EXPECT_EQ(play().queuePassenger.size(), 2u);
+    Run(0.15 * 10);
+    EXPECT_EQ(play().queuePassenger.size(), 12u);
+    Run(5.0);
+    EXPECT_EQ(play().queuePassenger.size(), 25u);
+    EXPECT_FALSE(play().isFillPassenger);
+    EXPECT_EQ(play().Colors().size(), 30u);
+}
+
+TEST_F(GameControllerTest, ReservingTheThirdOfFourSlotsWarnsOneSpaceLeft) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, -8, -10, 0}, {1, 0, -3, -10, 0}, {2, 0, 3, -10, 0}, {3, 0, 8, -10, 0}},
+               {4, 4, 4, 4});
+    StartGame(1);
+    std::vector<int> toastsAfter;
+    for (BusMovement* v : Vehicles()) {
+        v->Move();
+        toastsAfter.push_back(CountTrace("toast", "text", "One space left!"));
+    }
+    EXPECT_EQ(toastsAfter, (std::vector<int>{0, 0, 1, 1}));
+}
+
+TEST_F(GameControllerTest, HeadBoardsTheEarlierSlotEvenWhenTheOtherArrivedFirst) {
+    WriteLayout(1, 3, 0);
+    // Two red vehicles park while a blue passenger heads the line; the right
+    // one drives the long way to slot 0 and arrives after the left one.
+    WriteLevel(1, {{0, 0, 10, -5, 0}, {0, 0, -7.5, -5, 0}, {1, 0, 0, -10, 0}},
+               {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1});
+    StartGame(1);
+    Run(2.0);
+    BusMovement* right = VehicleAt(8, -4);
+    BusMovement* left = VehicleAt(-6, -4);
+    BusMovement* blue = VehicleAt(0, -8);
+    ASSERT_TRUE(right && left && blue);
+    right->Move();
+    Run(0.05);
+    left->Move();
+    ASSERT_TRUE(RunUntil([&] { return left->isEnteredParkingLot; }, 5.0));
+    EXPECT_FALSE(right->isEnteredParkingLot);
+    ASSERT_TRUE(RunUntil([&] { return right->isEnteredParkingLot; }, 5.0));
+    EXPECT_EQ(right->countPassenger + left->countPassenger, 0);
+    blue->Move();
+    ASSERT_TRUE(RunUntil([&] { return right->countPassenger + left->countPassenger >= 1; }, 10.0));
+    EXPECT_EQ(right->countPassenger, 1);
+    EXPECT_EQ(left->countPassenger, 0);
+}
+
+TEST_F(GameControllerTest, WinIsDeclaredOnlyOnceTheLastVehicleHasDrivenOut) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    Run(1.0);
+    Vehicles()[0]->Move();
+    ASSERT_TRUE(RunUntil([&] { return play().Colors().empty(); }, 10.0));
+    EXPECT_FALSE(play().pass) << "the last passenger has boarded, but the vehicle still stands";
+    ASSERT_TRUE(RunUntil([&] { return play().isEndGame; }, 10.0));
+    EXPECT_TRUE(play().pass);
+    EXPECT_EQ(play().carLeft, 0);
+    EXPECT_EQ(CountTrace("event", "id", "EndGame"), 1);
+}
+
+TEST_F(GameControllerTest, OutOfSpaceWaitsForTheWalkingPassenger) {
+    WriteLayout(1, 2, 0);
+    // Slot 0 gets a red four-seater, slot 1 a blue one; the line wants red,
+    // then green: the fail check must wait for the red passenger to sit.
+    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -10, 0}},
+               {0, 2, 2, 2, 2, 0, 0, 0, 1, 1, 1, 1});
+    StartGame(1);
+    Run(1.0);
+    VehicleAt(-4, -8)->Move();
+    VehicleAt(4, -8)->Move();
+    ASSERT_TRUE(RunUntil([&] { return play().countPassengerMoveToBus == 1; }, 5.0));
+    EXPECT_EQ(CountTrace("popup", "name", "PopupOutOfSpace"), 0);
+    ASSERT_TRUE(RunUntil([&] { return play().countPassengerMoveToBus == 0; }, 5.0));
+    Step();
+    bool failed = false;
+    for (const auto& l : logs) failed |= l.rfind("countPassengerMoveToBus: 0, countParkingBusy: 2, countBusInParking: 2", 0) == 0;
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(play().isPlay) << "the loss itself waits for the continue offer";
+}
+
+TEST_F(GameControllerTest, TwoFullVehiclesPullOutInOrderOfX) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, -8, -10, 0}, {1, 0, 8, -10, 0}}, {0, 1, 0, 1, 0, 1, 0, 1});
+    StartGame(1);
+    Run(1.0);
+    BusMovement* a = VehicleAt(-6.4f, -8);
+    BusMovement* b = VehicleAt(6.4f, -8);
+    a->Move();
+    b->Move();
+    // Red fills first and leaves from slot 0 (x -6); blue, full just after in
+    // slot 1 (x -3), may only join once red has passed its x.
+    std::vector<BusMovement*> order;
+    float redXWhenBlueJoined = -1e9f, blueX = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        for (BusMovement* v : gc().ListBusOut) {
+            if (std::find(order.begin(), order.end(), v) != order.end()) continue;
+            order.push_back(v);
+            if (v == b) {
+                redXWhenBlueJoined = a->transform().position().x;
+                blueX = b->transform().position().x;
+            }
+        }
+        return play().isEndGame;
+    }, 20.0));
+    ASSERT_EQ(order, (std::vector<BusMovement*>{a, b}));
+    EXPECT_GE(redXWhenBlueJoined, blueX);
+    EXPECT_TRUE(play().pass);
+}
