@@ -1,0 +1,19 @@
+#include "ui/screens/PopupFailed.h"
+
+#include "data/AudioManager.h"
+#include "gameplay/EventDispatcher.h"
+
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+
+void PopupFailed::Show() {
+    BaseBox::Show();
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::OpenPopupFail);
+}
+
+void PopupFailed::OnClickReplay() {
+    // The stored level is unchanged, so PlayGame starts the same level.
+    Close(Action::FromLambda(this, [] {
+        if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(EventID::PlayGame);
+    }));
+}

@@ -1,0 +1,8 @@
+#include "ui/screens/PopupPlayActions.h"
+
+#include "engine/Log.h"
+
+PopupPlayActions* PopupPlayActions::Current() {
+    if (!s_current) engine::Log::Error("No play to act on: the game scene has not installed its popup actions");
+    return s_current;
+}

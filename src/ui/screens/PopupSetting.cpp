@@ -1,0 +1,48 @@
+#include "ui/screens/PopupSetting.h"
+
+#include "data/AudioManager.h"
+#include "data/SystemData.h"
+#include "engine/Browser.h"
+#include "ui/kit/ToggleUI.h"
+#include "ui/screens/LegalLinks.h"
+
+void PopupSetting::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
+    soundToggle = b.Get<ToggleUI>("soundToggle");
+    musicToggle = b.Get<ToggleUI>("musicToggle");
+    vibrationToggle = b.Get<ToggleUI>("vibrationToggle");
+    b.Operation("OnClickTerm", Action(this, &PopupSetting::OnClickTerm));
+    b.Operation("OnClickPolicy", Action(this, &PopupSetting::OnClickPolicy));
+    b.Operation("OnClickClose", Action(this, &PopupSetting::OnClickClose));
+}
+
+void PopupSetting::OnEnable() {
+    BaseBox::OnEnable();
+    soundToggle->OnSwitch.Add({this, &PopupSetting::OnOffSound});
+    musicToggle->OnSwitch.Add({this, &PopupSetting::OnOffMusic});
+    vibrationToggle->OnSwitch.Add({this, &PopupSetting::OnOffVibration});
+    soundToggle->SetUI(SystemData::SoundOn());
+    musicToggle->SetUI(SystemData::MusicOn());
+    vibrationToggle->SetUI(SystemData::VibrationOn());
+}
+
+void PopupSetting::OnDisable() {
+    BaseBox::OnDisable();
+    soundToggle->OnSwitch.Remove({this, &PopupSetting::OnOffSound});
+    musicToggle->OnSwitch.Remove({this, &PopupSetting::OnOffMusic});
+    vibrationToggle->OnSwitch.Remove({this, &PopupSetting::OnOffVibration});
+}
+
+void PopupSetting::OnOffSound(bool on) { SystemData::SetSoundOn(on); }
+
+void PopupSetting::OnOffMusic(bool on) {
+    SystemData::SetMusicOn(on);
+    if (!AudioManager::Instance) return;
+    // Stored first: PlayMusic reads the switch and plays nothing while off.
+    if (on) AudioManager::Instance->PlayMusic(MusicKey::Default);
+    else AudioManager::Instance->StopMusic();
+}
+
+void PopupSetting::OnOffVibration(bool on) { SystemData::SetVibrationOn(on); }
+
+void PopupSetting::OnClickTerm() { engine::Browser::OpenURL(LegalLinks::TermsUrl()); }
+void PopupSetting::OnClickPolicy() { engine::Browser::OpenURL(LegalLinks::PrivacyUrl()); }

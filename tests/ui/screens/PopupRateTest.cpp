@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "data/GameData.h"
+#include "engine/ui/Image.h"
+#include "ui/screens/PopupRate.h"
+#include "ui/screens/PopupTestScene.h"
+
+namespace {
+
+class PopupRateTest : public PopupTestScene {
+protected:
+    std::vector<std::string> Sprites(PopupRate* rate) const {
+        std::vector<std::string> out;
+        for (engine::Image* image : rate->imagesStar) out.push_back(image->sprite());
+        return out;
+    }
+};
+
+TEST_F(PopupRateTest, SubmitStaysDisabledUntilAStarIsChosen) {
+    PopupRate* rate = Open(PopupRate::Instance());
+    ASSERT_NE(rate, nullptr);
+    EXPECT_FALSE(rate->btnSubmit->interactable());
+    Click(rate, "panel/Submit");
+    EXPECT_FALSE(GameData::Rate()) << "a disabled button does nothing";
+    Click(rate, "panel/stars/ClickStar1");
+    EXPECT_TRUE(rate->btnSubmit->interactable());
+}
+
+struct RatingCase {
+    const char* name;
+    int star;  // index clicked
+    bool review;
+};
+
+class Rating : public PopupRateTest, public ::testing::WithParamInterface<RatingCase> {};
+
+TEST_P(Rating, SubmitStoresTheFlagAndOnlyFiveStarsGoToTheStoreReview) {
+    PopupRate* rate = Open(PopupRate::Instance());
+    Click(rate, "panel/stars/ClickStar" + std::to_string(GetParam().star));
+    EXPECT_EQ(rate->rate, GetParam().star + 1);
+    std::vector<std::string> expected(5, rate->starDark);
+    for (int i = 0; i <= GetParam().star; ++i) expected[i] = rate->starLight;
+    EXPECT_EQ(Sprites(rate), expected);
+
+    Click(rate, "panel/Submit");
+    EXPECT_TRUE(GameData::Rate());
+    EXPECT_FALSE(rate->btnSubmit->interactable());
+    EXPECT_EQ(TraceOf("review", "action").size(), GetParam().review ? 1u : 0u);
+    Run(0.3);
+    EXPECT_FALSE(Shown(rate));
+}
+
+INSTANTIATE_TEST_SUITE_P(PopupRate, Rating,
+                         ::testing::Values(RatingCase{"ThreeStars", 2, false}, RatingCase{"FourStars", 3, false},
+                                           RatingCase{"FiveStars", 4, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupRateTest, ReopeningStartsDarkAndDisabledAgain) {
+    PopupRate* rate = Open(PopupRate::Instance());
+    Click(rate, "panel/stars/ClickStar4");
+    rate->Close();
+    Run(0.3);
+    Open(rate);
+    EXPECT_EQ(Sprites(rate), std::vector<std::string>(5, rate->starDark));
+    EXPECT_FALSE(rate->btnSubmit->interactable());
+}
+
+}  // namespace
