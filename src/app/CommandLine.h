@@ -63,6 +63,8 @@ public:
     void Add(const std::string& name, const std::string& description, Configure configure);
     void AddPassthrough(const std::string& name, const std::string& description, Passthrough run);
     void SetDesktop(Desktop desktop) { desktop_ = std::move(desktop); }
+    // The bare command, for options of the desktop game itself (--screenshot).
+    CLI::App& root() { return app_; }
 
     // Parses once: a CommandLine serves one run. `args` excludes the program name.
     int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

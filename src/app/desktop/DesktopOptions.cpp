@@ -1,0 +1,18 @@
+#include "app/desktop/DesktopOptions.h"
+
+#include <CLI/CLI.hpp>
+
+void DesktopOptions::AddTo(CLI::App& app, DesktopOptions& options) {
+    app.add_option("--screenshot", options.screenshot, "Run the game, draw one frame, write it as a PNG and exit")
+        ->type_name("FILE.png");
+    app.add_option("--after", options.after, "Game seconds to run before the screenshot (default 4)")
+        ->type_name("SECONDS")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--level", options.level, "Level to show in the screenshot (default: the stored level)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--width", options.width, "Window or screenshot width in pixels (default 540)")
+        ->check(CLI::Range(90, 8192));
+    app.add_option("--height", options.height, "Window or screenshot height in pixels (default 960)")
+        ->check(CLI::Range(160, 8192));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Options of the desktop program that sit on the bare command line:
+//   curbside [--screenshot FILE.png [--after SECONDS] [--level N]] [--width W --height H]
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+struct DesktopOptions {
+    std::string screenshot;     // empty: play in a window
+    double after = 4.0;         // game seconds before the screenshot is taken
+    int level = 0;              // 0: the stored level
+    int width = 540, height = 960;
+
+    // Declares the options on `app`, writing into `options` when parsed.
+    static void AddTo(CLI::App& app, DesktopOptions& options);
+};

@@ -1,0 +1,108 @@
+#include "app/desktop/GeometryBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+int SegmentsFor(float radius) { return std::clamp(static_cast<int>(radius * 0.6f), 8, 64); }
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SDL_Color GeometryBatch::ToColor(const glm::vec4& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+void GeometryBatch::Clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+int GeometryBatch::Vertex(glm::vec2 p, SDL_Color color) {
+    vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {0.0f, 0.0f}});
+    return static_cast<int>(vertices_.size()) - 1;
+}
+
+void GeometryBatch::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color color) {
+    int i = Vertex(a, color), j = Vertex(b, color), k = Vertex(c, color);
+    indices_.insert(indices_.end(), {i, j, k});
+}
+
+void GeometryBatch::Quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, SDL_Color color) {
+    int i = Vertex(a, color), j = Vertex(b, color), k = Vertex(c, color), l = Vertex(d, color);
+    indices_.insert(indices_.end(), {i, j, k, i, k, l});
+}
+
+void GeometryBatch::Rect(glm::vec2 lo, glm::vec2 hi, SDL_Color color) {
+    Quad(lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, color);
+}
+
+void GeometryBatch::Pie(glm::vec2 center, glm::vec2 radii, float from, float sweep, SDL_Color color) {
+    if (radii.x <= 0 || radii.y <= 0 || sweep <= 0) return;
+    int segments = std::max(2, static_cast<int>(SegmentsFor(std::max(radii.x, radii.y)) * sweep / kTwoPi) + 1);
+    int hub = Vertex(center, color);
+    int previous = -1;
+    for (int s = 0; s <= segments; ++s) {
+        float a = from + sweep * static_cast<float>(s) / static_cast<float>(segments);
+        int v = Vertex(center + glm::vec2(std::sin(a) * radii.x, -std::cos(a) * radii.y), color);
+        if (previous >= 0) indices_.insert(indices_.end(), {hub, previous, v});
+        previous = v;
+    }
+}
+
+void GeometryBatch::Ellipse(glm::vec2 center, glm::vec2 radii, SDL_Color color) {
+    Pie(center, radii, 0.0f, kTwoPi, color);
+}
+
+void GeometryBatch::RoundedRect(glm::vec2 lo, glm::vec2 hi, float radius, SDL_Color color) {
+    glm::vec2 size = hi - lo;
+    float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+    if (r < 0.5f) return Rect(lo, hi, color);
+    Rect({lo.x + r, lo.y}, {hi.x - r, hi.y}, color);
+    Rect({lo.x, lo.y + r}, {lo.x + r, hi.y - r}, color);
+    Rect({hi.x - r, lo.y + r}, {hi.x, hi.y - r}, color);
+    const float quarter = 0.25f * kTwoPi;
+    Pie({hi.x - r, lo.y + r}, {r, r}, 0.0f, quarter, color);
+    Pie({hi.x - r, hi.y - r}, {r, r}, quarter, quarter, color);
+    Pie({lo.x + r, hi.y - r}, {r, r}, 2 * quarter, quarter, color);
+    Pie({lo.x + r, lo.y + r}, {r, r}, 3 * quarter, quarter, color);
+}
+
+void GeometryBatch::Ring(glm::vec2 center, float radius, float width, SDL_Color color) {
+    if (radius <= 0 || width <= 0) return;
+    int segments = SegmentsFor(radius);
+    float inner = std::max(radius - width, 0.0f);
+    for (int s = 0; s < segments; ++s) {
+        float a0 = kTwoPi * static_cast<float>(s) / segments, a1 = kTwoPi * static_cast<float>(s + 1) / segments;
+        glm::vec2 d0{std::sin(a0), -std::cos(a0)}, d1{std::sin(a1), -std::cos(a1)};
+        Quad(center + d0 * inner, center + d0 * radius, center + d1 * radius, center + d1 * inner, color);
+    }
+}
+
+void GeometryBatch::Line(glm::vec2 a, glm::vec2 b, float width, SDL_Color color) {
+    glm::vec2 d = b - a;
+    float len = glm::length(d);
+    if (len < 1e-4f) return;
+    glm::vec2 n = glm::vec2(-d.y, d.x) / len * (0.5f * width);
+    Quad(a + n, b + n, b - n, a - n, color);
+}
+
+bool GeometryBatch::Flush(SDL_Renderer* renderer) {
+    if (indices_.empty()) {
+        vertices_.clear();
+        return true;
+    }
+    int rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                                indices_.data(), static_cast<int>(indices_.size()));
+    Clear();
+    if (rc != 0) {
+        if (!reportedFailure_) engine::Log::Errorf("Renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
+        reportedFailure_ = true;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,256 @@
+#include "app/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/desktop/LotBackdrop.h"
+#include "app/desktop/MeshShapes.h"
+#include "app/desktop/TextCache.h"
+#include "engine/Animation.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/CanvasMapping.h"
+#include "engine/ui/Text.h"
+#include "level/ConveyorBelt.h"
+
+namespace {
+
+// From above and a little left and behind: tops are brightest, the sides
+// facing the bottom of the screen a little darker than those facing left.
+const glm::vec3 kLight = glm::normalize(glm::vec3(-0.25f, 1.0f, -0.35f));
+constexpr float kAmbient = 0.6f;
+
+constexpr float kPi = 3.14159265f;
+
+bool Contains(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+// A short procedural motion for the collision clips: the body pitches (a
+// front or back hit) or rocks sideways (hit from the side), easing out.
+glm::mat4 ClipMotion(const engine::Animation& animation) {
+    if (!animation.isPlaying() || animation.clipLength <= 0.0f) return glm::mat4(1.0f);
+    float t = static_cast<float>((engine::Time::time() - animation.startedAt()) / animation.clipLength);
+    t = std::clamp(t, 0.0f, 1.0f);
+    const std::string& clip = animation.currentClip();
+    if (Contains(clip, "Side")) {
+        float roll = glm::radians(7.0f) * std::sin(t * 3.0f * 2.0f * kPi) * (1.0f - t);
+        return glm::rotate(glm::mat4(1.0f), roll, glm::vec3(0, 0, 1));
+    }
+    float pitch = glm::radians(-8.0f) * std::sin(t * kPi) * (1.0f - 0.5f * t);
+    return glm::rotate(glm::mat4(1.0f), pitch, glm::vec3(1, 0, 0));
+}
+
+}  // namespace
+
+void SceneRenderer::Build(const engine::Scene& scene, const engine::Camera& camera, const Letterbox& box) {
+    box_ = box;
+    viewProjection_ = camera.projectionMatrix() * camera.viewMatrix();
+    eye_ = camera.transform().position();
+    nearPlane_ = std::max(camera.nearClipPlane, 1e-3f);
+    labelScale_ = engine::CanvasMapping::Current().scale * box.scale();
+
+    ground_.Clear();
+    solids_.Clear();
+    effects_.clear();
+    labels_.clear();
+    LotBackdrop::Append(ground_);
+    for (const auto& root : scene.roots()) Visit(*root);
+
+    batch_.Clear();
+    sorted_.clear();
+    ProjectFaces(ground_, false);
+    const std::size_t groundIndices = batch_.indices().size();
+    ProjectFaces(solids_, true);
+
+    // Far to near. Only the index list is reordered; vertices stay put.
+    std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+    std::vector<int>& indices = batch_.indices();
+    indices.resize(groundIndices);
+    for (const Sorted& s : sorted_) {
+        int v = s.firstVertex;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    std::sort(effects_.begin(), effects_.end(), [](const Effect& a, const Effect& b) { return a.depth > b.depth; });
+    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth > b.depth; });
+}
+
+void SceneRenderer::Visit(const engine::GameObject& object) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (object.CompareTag("Parking")) {
+        if (LotBackdrop::AppendSlot(ground_, object)) {
+            glm::vec2 at;
+            float depth;
+            if (Project(LotBackdrop::BadgeCentre(object), at, depth))
+                labels_.push_back({at, depth, nullptr, "AD", static_cast<int>(54 * labelScale_), {1, 1, 1, 1}});
+        }
+    }
+    for (const auto& component : object.components()) {
+        if (!component->isActiveAndEnabled()) continue;
+        if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component.get())) {
+            AddRenderer(*mesh);
+        } else if (const auto* fx = dynamic_cast<const engine::ParticleSystem*>(component.get())) {
+            if (!fx->isPlaying()) continue;
+            Effect effect{};
+            if (!Project(object.transform().position(), effect.at, effect.depth)) continue;
+            effect.progress = fx->loop ? std::fmod(fx->age(), std::max(fx->duration, 0.05f)) / std::max(fx->duration, 0.05f)
+                                       : std::clamp(fx->age() / std::max(fx->duration, 1e-3f), 0.0f, 1.0f);
+            const std::string& kind = fx->kind;
+            const std::string& name = object.name();
+            if (Contains(kind, "ripple")) effect.kind = EffectKind::Ripple;
+            else if (Contains(kind, "sad") || Contains(name, "Sad") || Contains(name, "sad")) effect.kind = EffectKind::Sad;
+            else if (Contains(kind, "happy") || Contains(kind, "emoji") || Contains(name, "Happy") || Contains(name, "Emoji"))
+                effect.kind = EffectKind::Happy;
+            else effect.kind = EffectKind::Sparkle;
+            effects_.push_back(effect);
+        } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+            if (text->canvas() || text->text().empty()) continue;
+            Label label{};
+            if (!Project(object.transform().position(), label.at, label.depth)) continue;
+            label.text = &text->text();
+            label.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * labelScale_)));
+            label.color = text->color();
+            labels_.push_back(label);
+        }
+    }
+    for (const auto& child : object.children()) Visit(*child);
+}
+
+void SceneRenderer::AddRenderer(const engine::MeshRenderer& renderer) {
+    const engine::GameObject& object = renderer.gameObject();
+    glm::mat4 model = object.transform().localToWorldMatrix();
+    if (const auto* animation = object.GetComponentInParent<engine::Animation>(); animation && animation->isPlaying()) {
+        glm::mat4 pivot = animation->gameObject().transform().localToWorldMatrix();
+        model = pivot * ClipMotion(*animation) * glm::inverse(pivot) * model;
+    }
+    MeshPose pose;
+    pose.time = engine::Time::time();
+    if (const auto* animator = object.GetComponentInParent<engine::Animator>()) {
+        pose.walking = animator->GetBool("Walk");
+        pose.sitting = animator->GetBool("Sit");
+    }
+    if (const auto* belt = object.GetComponent<ConveyorBelt>()) {
+        pose.belt = true;
+        // The offset is in texture units; stripes move with the vehicles.
+        float perUnit = std::fabs(belt->speedBelt) > 1e-6f ? belt->speed / belt->speedBelt : 1.0f;
+        pose.beltScroll = belt->textureOffset.x * perUnit;
+    }
+    solids_.SetModel(model);
+    MeshShapes::Append(solids_, renderer.mesh, renderer.size, renderer.offset, renderer.DrawColor(), pose);
+}
+
+bool SceneRenderer::Project(const glm::vec3& world, glm::vec2& out, float& depth) const {
+    glm::vec4 clip = viewProjection_ * glm::vec4(world, 1.0f);
+    if (clip.w < nearPlane_) return false;
+    float nx = clip.x / clip.w, ny = clip.y / clip.w;
+    out = {box_.x + (nx * 0.5f + 0.5f) * box_.width, box_.y + (0.5f - ny * 0.5f) * box_.height};
+    depth = clip.w;
+    return true;
+}
+
+void SceneRenderer::ProjectFaces(const FaceList& faces, bool sortable) {
+    std::vector<SDL_Vertex>& vertices = batch_.vertices();
+    std::vector<int>& indices = batch_.indices();
+    const float margin = 4.0f;
+    for (const WorldFace& f : faces.faces()) {
+        glm::vec3 centre = 0.25f * (f.v[0] + f.v[1] + f.v[2] + f.v[3]);
+        if (sortable && glm::dot(f.normal, f.normal) > 0.0f && glm::dot(f.normal, eye_ - centre) <= 0.0f) continue;
+        glm::vec2 p[4];
+        float depth = 0.0f, d;
+        bool visible = true;
+        for (int i = 0; i < 4 && visible; ++i) {
+            visible = Project(f.v[i], p[i], d);
+            depth += d;
+        }
+        if (!visible) continue;
+        glm::vec2 lo = glm::min(glm::min(p[0], p[1]), glm::min(p[2], p[3]));
+        glm::vec2 hi = glm::max(glm::max(p[0], p[1]), glm::max(p[2], p[3]));
+        if (hi.x < box_.x - margin || lo.x > box_.x + box_.width + margin || hi.y < box_.y - margin ||
+            lo.y > box_.y + box_.height + margin)
+            continue;
+
+        float light = 1.0f;
+        if (f.shaded && glm::dot(f.normal, f.normal) > 0.0f)
+            light = kAmbient + (1.0f - kAmbient) * std::max(0.0f, glm::dot(f.normal, kLight)) / kLight.y;
+        light = std::min(light, 1.0f);
+        SDL_Color color = GeometryBatch::ToColor({f.color.r * light, f.color.g * light, f.color.b * light, f.color.a});
+        int first = static_cast<int>(vertices.size());
+        for (int i = 0; i < 4; ++i) vertices.push_back(SDL_Vertex{{p[i].x, p[i].y}, color, {0, 0}});
+        if (sortable) {
+            sorted_.push_back({0.25f * depth - f.bias, first});
+        } else {
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+}
+
+void SceneRenderer::Draw(SDL_Renderer* renderer, TextCache& text) {
+    SDL_Rect clip{static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(std::ceil(box_.width)),
+                  static_cast<int>(std::ceil(box_.height))};
+    SDL_RenderSetClipRect(renderer, &clip);
+    batch_.Flush(renderer);
+    DrawEffects();
+    batch_.Flush(renderer);
+    DrawLabels(text);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SceneRenderer::DrawEffects() {
+    const float s = box_.scale() * engine::CanvasMapping::Current().scale;
+    for (const Effect& e : effects_) {
+        const float t = e.progress, fade = 1.0f - t;
+        switch (e.kind) {
+            case EffectKind::Ripple:
+                batch_.Ring(e.at, (18.0f + 70.0f * t) * s, 9.0f * s * fade + 1.0f,
+                            GeometryBatch::ToColor({1.0f, 1.0f, 1.0f, 0.85f * fade}));
+                break;
+            case EffectKind::Sparkle:
+                for (int k = 0; k < 8; ++k) {
+                    float a = 2.0f * kPi * static_cast<float>(k) / 8.0f + 0.3f;
+                    glm::vec2 dir{std::sin(a), -std::cos(a)};
+                    glm::vec2 c = e.at + dir * (20.0f + 90.0f * t) * s;
+                    float r = (14.0f * fade + 3.0f) * s;
+                    batch_.Quad(c + glm::vec2(0, -r), c + glm::vec2(r * 0.5f, 0), c + glm::vec2(0, r),
+                                c + glm::vec2(-r * 0.5f, 0), GeometryBatch::ToColor({1.0f, 0.9f, 0.35f, fade}));
+                }
+                batch_.Ellipse(e.at, glm::vec2(34.0f * s * fade), GeometryBatch::ToColor({1, 1, 0.8f, 0.7f * fade}));
+                break;
+            case EffectKind::Happy:
+            case EffectKind::Sad: {
+                // A face that rises and fades over its burst.
+                glm::vec2 c = e.at - glm::vec2(0.0f, (60.0f + 80.0f * t) * s);
+                float r = 42.0f * s, alpha = t < 0.8f ? 1.0f : (1.0f - t) / 0.2f;
+                batch_.Ellipse(c, {r, r}, GeometryBatch::ToColor({1.0f, 0.82f, 0.2f, alpha}));
+                SDL_Color ink = GeometryBatch::ToColor({0.3f, 0.18f, 0.05f, alpha});
+                batch_.Ellipse(c + glm::vec2(-0.35f * r, -0.25f * r), glm::vec2(0.12f * r, 0.18f * r), ink);
+                batch_.Ellipse(c + glm::vec2(0.35f * r, -0.25f * r), glm::vec2(0.12f * r, 0.18f * r), ink);
+                bool happy = e.kind == EffectKind::Happy;
+                // Smile: the lower half of a circle; frown: the upper half, lower down.
+                glm::vec2 mouth = c + glm::vec2(0.0f, happy ? 0.15f * r : 0.55f * r);
+                batch_.Pie(mouth, glm::vec2(0.45f * r, 0.35f * r), happy ? 0.5f * kPi : 1.5f * kPi, kPi, ink);
+                break;
+            }
+        }
+    }
+}
+
+void SceneRenderer::DrawLabels(TextCache& text) {
+    for (const Label& label : labels_) {
+        std::string_view line = label.text ? std::string_view(*label.text) : label.fixed;
+        glm::vec2 size = text.Measure(line, label.pixelSize, true);
+        glm::vec2 topLeft = label.at - 0.5f * size;
+        // A dark rim keeps a white counter legible on any ground.
+        SDL_Color rim = GeometryBatch::ToColor({0.05f, 0.05f, 0.08f, 0.8f * label.color.a});
+        float o = std::max(1.0f, 0.06f * static_cast<float>(label.pixelSize));
+        for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
+            text.Draw(line, label.pixelSize, true, topLeft + d, rim);
+        text.Draw(line, label.pixelSize, true, topLeft, GeometryBatch::ToColor(label.color));
+    }
+}

@@ -1,0 +1,128 @@
+#include "app/desktop/TextCache.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include <SDL_ttf.h>
+
+#include "engine/Log.h"
+
+namespace {
+
+constexpr int kMinPixelSize = 4;
+constexpr int kMaxPixelSize = 400;
+
+}  // namespace
+
+bool TextCache::Open(SDL_Renderer* renderer, std::filesystem::path regular, std::filesystem::path bold) {
+    Close();
+    std::error_code ec;
+    if (!std::filesystem::exists(regular, ec) || !std::filesystem::exists(bold, ec)) {
+        engine::Log::Warningf("Text: the font {} or {} is missing (install fonts-dejavu-core); texts are not drawn",
+                              regular.string(), bold.string());
+        return false;
+    }
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        engine::Log::Warningf("Text: SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
+        return false;
+    }
+    ttfStarted_ = true;
+    regularPath_ = std::move(regular);
+    boldPath_ = std::move(bold);
+    renderer_ = renderer;
+    return true;
+}
+
+void TextCache::Close() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entries_.clear();
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    fonts_.clear();
+    if (ttfStarted_) TTF_Quit();
+    ttfStarted_ = false;
+    renderer_ = nullptr;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    int key = pixelSize * 2 + (bold ? 1 : 0);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const std::filesystem::path& path = bold ? boldPath_ : regularPath_;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !reportedFailure_) {
+        engine::Log::Warningf("Text: cannot open {} at {} px: {}", path.string(), pixelSize, TTF_GetError());
+        reportedFailure_ = true;
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, bool bold) {
+    if (!renderer_ || line.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    // The key is rebuilt in a kept buffer: once its capacity has grown to the
+    // longest label, building it allocates nothing.
+    char number[16];
+    auto [end, ec] = std::to_chars(number, number + sizeof number, pixelSize);
+    scratchKey_.clear();
+    scratchKey_.push_back(bold ? 'B' : 'R');
+    scratchKey_.append(number, end);
+    scratchKey_.push_back(':');
+    scratchKey_.append(line);
+
+    auto it = entries_.find(std::string_view(scratchKey_));
+    if (it == entries_.end()) {
+        Entry entry;
+        if (TTF_Font* font = Font(pixelSize, bold)) {
+            std::string text(line);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (surface) {
+                entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                entry.width = surface->w;
+                entry.height = surface->h;
+                SDL_FreeSurface(surface);
+                if (entry.texture) {
+                    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                    ++texturesMade_;
+                }
+            }
+            if (!entry.texture && !reportedFailure_) {
+                engine::Log::Warningf("Text: cannot draw \"{}\": {}", text, SDL_GetError());
+                reportedFailure_ = true;
+            }
+        }
+        it = entries_.emplace(scratchKey_, entry).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+glm::vec2 TextCache::Measure(std::string_view line, int pixelSize, bool bold) {
+    Entry* e = Find(line, pixelSize, bold);
+    return e ? glm::vec2(static_cast<float>(e->width), static_cast<float>(e->height)) : glm::vec2(0.0f);
+}
+
+void TextCache::Draw(std::string_view line, int pixelSize, bool bold, glm::vec2 topLeft, SDL_Color color) {
+    Entry* e = Find(line, pixelSize, bold);
+    if (!e || !e->texture || color.a == 0) return;
+    SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(e->texture, color.a);
+    SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(e->width), static_cast<float>(e->height)};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 120 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Text through SDL2_ttf, one texture per distinct (text, pixel size, weight),
+// rendered white once and tinted per draw, so a label that changes colour
+// or fades costs nothing new. Entries unused for a while are dropped. A
+// steady frame finds every label in the cache and allocates nothing.
+//
+// Without SDL_ttf or the font files, Open says so in one warning line and
+// every Draw does nothing: the game runs on without text.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+typedef struct _TTF_Font TTF_Font;
+
+class TextCache {
+public:
+    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Frames an entry may go unused before it is dropped.
+    static constexpr std::uint64_t kKeepFrames = 600;
+
+    TextCache() = default;
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+    ~TextCache() { Close(); }
+
+    bool Open(SDL_Renderer* renderer, std::filesystem::path regular = kRegularFont,
+              std::filesystem::path bold = kBoldFont);
+    void Close();
+    bool available() const { return renderer_ != nullptr; }
+
+    // Output pixels taken by one line; zero when text cannot be drawn.
+    glm::vec2 Measure(std::string_view line, int pixelSize, bool bold);
+    // One line with its top-left corner at `topLeft`.
+    void Draw(std::string_view line, int pixelSize, bool bold, glm::vec2 topLeft, SDL_Color color);
+    // Ages the entries; call once per frame.
+    void EndFrame();
+
+    std::size_t entryCount() const { return entries_.size(); }
+    std::uint64_t texturesMade() const { return texturesMade_; }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // null for text that renders to nothing
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    TTF_Font* Font(int pixelSize, bool bold);
+    Entry* Find(std::string_view line, int pixelSize, bool bold);
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool ttfStarted_ = false;
+    std::filesystem::path regularPath_, boldPath_;
+    std::map<int, TTF_Font*> fonts_;  // key: pixel size * 2 + bold
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
+    std::string scratchKey_;
+    std::uint64_t frame_ = 1;
+    std::uint64_t texturesMade_ = 0;
+    bool reportedFailure_ = false;
+};
