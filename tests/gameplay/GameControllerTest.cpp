@@ -5,6 +5,7 @@
 
 #include "GamePlayFixture.h"
 #include "level/LevelLoader.h"
+#include "ui/screens/PopupRate.h"
 
 class GameControllerTest : public GamePlayFixture {};
 
@@ -177,4 +178,36 @@ TEST_F(GameControllerTest, TwoFullVehiclesPullOutInOrderOfX) {
     ASSERT_EQ(order, (std::vector<BusMovement*>{a, b}));
     EXPECT_GE(redXWhenBlueJoined, blueX);
     EXPECT_TRUE(play().pass);
+}
+
+TEST_F(GameControllerTest, WinningLevelThreeUnratedAsksForARatingBeforeTheWinPopup) {
+    struct Case {
+        int level;
+        bool rated;
+        const char* firstPopup;
+    };
+    for (const Case& c : {Case{3, false, "PopupRate"}, Case{3, true, "PopupWin"}, Case{4, false, "PopupWin"}}) {
+        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.rated);
+        trace.clear();
+        WriteLayout(c.level, 4, 0);
+        WriteLevel(c.level, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+        engine::Prefs::SetInt("Rate", c.rated ? 1 : 0);
+        StartGame(c.level);
+        Run(1.0);
+        Vehicles()[0]->Move();
+        ASSERT_TRUE(RunUntil([&] { return play().isEndGame; }, 15.0));
+        std::vector<std::string> shown;
+        for (const auto& l : trace)
+            if (l.value("type", "") == "popup" && l.value("action", "") == "show" && l.value("name", "") != "GameCanvas")
+                shown.push_back(l.value("name", ""));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), c.firstPopup);
+        if (std::string(c.firstPopup) == "PopupRate") {
+            EXPECT_EQ(CountTrace("popup", "name", "PopupWin"), 0);
+            PopupRate::Instance()->Close();
+            Run(0.5);
+            EXPECT_EQ(CountTrace("popup", "name", "PopupWin"), 1) << "the win popup follows the rating popup's close";
+        }
+    }
 }
