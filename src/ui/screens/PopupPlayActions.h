@@ -3,8 +3,8 @@
 // replay, the three boosters, and the play record's booster count. The
 // popups talk to this seam rather than to GameController itself, so they
 // can be built and tested without a level; the game scene installs the real
-// one (GameControllerPlayActions). With none installed an action does
-// nothing, with one error line, and the popup goes on.
+// one. With none installed an action does nothing, with one error line, and
+// the popup goes on.
 
 class PopupPlayActions {
 public:
