@@ -17,7 +17,7 @@ play: build
 	./build/bin/curbside $(ARGS)
 
 test: build
-	bash scripts/with-display ctest --preset release -j $(JOBS)
+	SDL_AUDIODRIVER=dummy bash scripts/with-display ctest --preset release -j $(JOBS)
 
 bench: build
 	./build/bin/curbside_bench --benchmark_counters_tabular=true
@@ -25,7 +25,7 @@ bench: build
 asan: deps
 	cmake --preset asan -DCURBSIDE_WERROR=$${CURBSIDE_WERROR:-OFF} >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	bash scripts/with-display ctest --preset asan -j $(JOBS)
+	SDL_AUDIODRIVER=dummy bash scripts/with-display ctest --preset asan -j $(JOBS)
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
