@@ -187,9 +187,12 @@ void FirebaseManager::AttachMessaging() {
 // Remote configuration ---------------------------------------------------------
 
 void FirebaseManager::InitializeFirebaseRemoteConfig(const RemoteConfigDefaults& defaultValues) {
-    for (const auto& [key, value] : defaultValues) {
+    for (const auto& entry : defaultValues) {
+        // Named, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+        const auto& key = entry.first;
+        const auto& value = entry.second;
         auto it = std::find_if(_defaultRemoteConfigValues.begin(), _defaultRemoteConfigValues.end(),
-                               [&key](const auto& entry) { return entry.first == key; });
+                               [&key](const auto& known) { return known.first == key; });
         if (it != _defaultRemoteConfigValues.end()) {
             it->second = value;
         } else {
