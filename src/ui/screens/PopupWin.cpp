@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "data/AudioManager.h"
 #include "data/SystemData.h"
 #include "engine/GameObject.h"
@@ -89,7 +91,7 @@ void PopupWin::OnDisable() {
 void PopupWin::LateUpdate() {
     if (!arrow || !arrow->enabled() || !arrowRect) return;
     coinsRreward = PayoutForArrowX(arrowRect->anchoredPosition().x);
-    if (textCoinReward) textCoinReward->SetText("+" + std::to_string(coinsRreward));
+    if (textCoinReward) textCoinReward->SetText(fmt::format("+{}", coinsRreward));
 }
 
 void PopupWin::Show() {
