@@ -36,7 +36,10 @@ engine::GameObject* LayoutBinding::Object(std::string_view name) {
 }
 
 void LayoutBinding::Apply() {
-    for (const auto& [name, action] : operations_) {
+    for (const auto& operation : operations_) {
+        // Named, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+        const auto& name = operation.first;
+        const auto& action = operation.second;
         ForEachNamed(root_, name, [&](engine::GameObject& object) {
             auto* button = object.GetComponent<engine::Button>();
             if (!button) return;
