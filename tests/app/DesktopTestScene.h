@@ -26,9 +26,20 @@
 
 namespace desktoptest {
 
-// Distance and fit of the game's camera; the tilt is a guess at the game's
-// framing that keeps the lot, the slots and the queue in view.
-inline engine::Camera* AddGameCamera(float tiltDegrees = 12.0f) {
+// The ground renderers the game scene holds.
+inline void AddGround() {
+    auto* lot = engine::GameObject::Create("Lot")->AddComponent<engine::MeshRenderer>();
+    lot->mesh = "lot";
+    lot->size = {18.0f, 0.0f, 20.6f};
+    lot->offset = {0.0f, 0.0f, -3.2f};
+    lot->color = {0.24f, 0.25f, 0.28f, 1.0f};
+    auto* path = engine::GameObject::Create("QueuePath")->AddComponent<engine::MeshRenderer>();
+    path->mesh = "queue-path";
+    path->color = {0.86f, 0.8f, 0.66f, 1.0f};
+}
+
+// Distance, tilt and fit close to the game's camera, and its ground.
+inline engine::Camera* AddGameCamera(float tiltDegrees = 32.0f) {
     engine::GameObject* object = engine::GameObject::Create("Main Camera");
     object->SetTag(engine::Camera::kMainCameraTag);
     auto* camera = object->AddComponent<engine::Camera>();
@@ -42,6 +53,7 @@ inline engine::Camera* AddGameCamera(float tiltDegrees = 12.0f) {
     const float aspect = 1080.0f / 1920.0f;
     camera->fieldOfView = glm::degrees(2.0f * std::atan2(11.0f / aspect, distance));
     camera->farClipPlane = 500.0f;
+    AddGround();
     return camera;
 }
 

@@ -1,5 +1,6 @@
 #include "app/desktop/LotBackdrop.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "app/desktop/FaceList.h"
@@ -13,8 +14,6 @@ constexpr glm::vec4 kPavement{0.72f, 0.7f, 0.66f, 1.0f};
 constexpr glm::vec4 kKerb{0.88f, 0.87f, 0.84f, 1.0f};
 constexpr glm::vec4 kBorderPaint{0.98f, 0.82f, 0.2f, 1.0f};
 constexpr glm::vec4 kRoad{0.3f, 0.31f, 0.34f, 1.0f};
-constexpr glm::vec4 kQueuePath{0.86f, 0.78f, 0.6f, 1.0f};
-constexpr glm::vec4 kQueueMark{0.7f, 0.6f, 0.44f, 1.0f};
 constexpr glm::vec4 kBay{0.3f, 0.31f, 0.35f, 1.0f};
 
 // y = 0 for everything: ground paint is drawn in the order laid, never sorted.
@@ -55,36 +54,47 @@ const engine::GameObject* ActiveChild(const engine::GameObject& parent, std::str
 
 }  // namespace
 
-void LotBackdrop::Append(FaceList& g) {
+void LotBackdrop::AppendSurroundings(FaceList& g) {
     Rect(g, -60, -60, 60, 80, kGrass);
-    // Pavement behind the slots, where the queue stands.
     Rect(g, -14, kTop, 14, 27, kPavement);
-    // The lane along the top edge that vehicles drive to reach the slots and
-    // to leave to the right.
     Rect(g, -60, kTop, 60, kTop + 1.6f, kRoad);
     Rect(g, -60, 12.6f, 60, 13.6f, kKerb);
+}
 
-    const float kerb = 0.35f;
-    Rect(g, kLeft - kerb, kBottom - kerb, kRight + kerb, kTop, kKerb);
-    Rect(g, kLeft, kBottom, kRight, kTop, kAsphalt);
-    const float line = 0.12f;
-    Rect(g, kLeft + 0.2f, kBottom + 0.2f, kRight - 0.2f, kBottom + 0.2f + line, kBorderPaint);
-    Rect(g, kLeft + 0.2f, kBottom + 0.2f, kLeft + 0.2f + line, kTop - 0.2f, kBorderPaint);
-    Rect(g, kRight - 0.2f - line, kBottom + 0.2f, kRight - 0.2f, kTop - 0.2f, kBorderPaint);
-    // Painted bays: rows of short lines, dim so the vehicles stand out.
-    const glm::vec4 bayPaint{0.36f, 0.37f, 0.41f, 1.0f};
-    for (float z = kBottom + 1.2f; z + 3.6f < kTop; z += 4.5f)
-        for (float x = kLeft + 2.25f; x < kRight - 0.5f; x += 2.25f) Rect(g, x - 0.06f, z, x + 0.06f, z + 3.4f, bayPaint);
+void LotBackdrop::AppendLot(FaceList& g, const glm::mat4& model, const glm::vec3& size, const glm::vec3& offset,
+                            const glm::vec4& color) {
+    const float hx = 0.5f * std::fabs(size.x), hz = 0.5f * std::fabs(size.z);
+    const float left = offset.x - hx, right = offset.x + hx, bottom = offset.z - hz, top = offset.z + hz;
+    auto rect = [&](float x0, float z0, float x1, float z1, const glm::vec4& c) { SlotRect(g, model, x0, z0, x1, z1, c); };
+    const float kerb = 0.35f, line = 0.12f, inset = 0.2f;
+    rect(left - kerb, bottom - kerb, right + kerb, top, kKerb);
+    rect(left, bottom, right, top, color);
+    // The top edge stays open: it is where vehicles leave the lot.
+    rect(left + inset, bottom + inset, right - inset, bottom + inset + line, kBorderPaint);
+    rect(left + inset, bottom + inset, left + inset + line, top - inset, kBorderPaint);
+    rect(right - inset - line, bottom + inset, right - inset, top - inset, kBorderPaint);
+    // Painted bays: rows of short lines, a little lighter than the asphalt,
+    // so the vehicles stand out.
+    const glm::vec4 bayPaint{color.r + 0.12f, color.g + 0.12f, color.b + 0.13f, color.a};
+    for (float z = bottom + 1.2f; z + 3.6f < top; z += 4.5f)
+        for (float x = left + 2.25f; x < right - 0.5f; x += 2.25f) rect(x - 0.06f, z, x + 0.06f, z + 3.4f, bayPaint);
+}
 
-    // The queue path: along the row of places, round the corner, up the side.
+void LotBackdrop::AppendQueuePath(FaceList& g, const glm::mat4& model, const glm::vec4& color) {
+    auto rect = [&](float x0, float z0, float x1, float z1, const glm::vec4& c) { SlotRect(g, model, x0, z0, x1, z1, c); };
     const float half = 0.5f;
-    Rect(g, kQueueHead.x - 0.7f, kQueueHead.y - half, kQueueCorner.x + half, kQueueHead.y + half, kQueuePath);
-    Rect(g, kQueueCorner.x - half, kQueueCorner.y - half, kQueueCorner.x + half, kQueueEnd.y + 0.7f, kQueuePath);
-    for (float x = kQueueHead.x; x <= kQueueCorner.x + 1e-3f; x += kQueueSpacing) Disc(g, {x, kQueueHead.y}, 0.16f, kQueueMark);
+    rect(kQueueHead.x - 0.7f, kQueueHead.y - half, kQueueCorner.x + half, kQueueHead.y + half, color);
+    rect(kQueueCorner.x - half, kQueueCorner.y - half, kQueueCorner.x + half, kQueueEnd.y + 0.7f, color);
+    const glm::vec4 mark{color.r * 0.8f, color.g * 0.76f, color.b * 0.68f, color.a};
+    auto disc = [&](glm::vec2 c, float r, const glm::vec4& colour) {
+        glm::vec3 w = glm::vec3(model * glm::vec4(c.x, 0, c.y, 1));
+        Disc(g, {w.x, w.z}, r, colour);
+    };
+    for (float x = kQueueHead.x; x <= kQueueCorner.x + 1e-3f; x += kQueueSpacing) disc({x, kQueueHead.y}, 0.16f, mark);
     for (float z = kQueueCorner.y + kQueueSpacing; z <= kQueueEnd.y + 1e-3f; z += kQueueSpacing)
-        Disc(g, {kQueueCorner.x, z}, 0.16f, kQueueMark);
-    // The head of the queue is where boarding happens: mark it.
-    Disc(g, kQueueHead, 0.3f, kBorderPaint);
+        disc({kQueueCorner.x, z}, 0.16f, mark);
+    // The head of the queue is where boarding starts: mark it.
+    disc(kQueueHead, 0.3f, kBorderPaint);
 }
 
 bool LotBackdrop::AppendSlot(FaceList& g, const engine::GameObject& slot) {

@@ -1,11 +1,10 @@
 #pragma once
-// The fixed ground of the game scene: the surroundings, the lot as asphalt
-// with its painted bays and border, the road along its top edge that
-// vehicles take to the slots, and the pavement with the L-shaped queue path.
-// These are not objects of the scene (the lot rectangle is part of the
-// rules), so the renderer paints them from the same numbers the rules use.
-//
-// Slots are objects of the scene: each is painted where its object stands.
+// The ground of the game scene, painted flat and first, in the order laid:
+// the surroundings (grass, the pavement behind the slots, the lane along the
+// lot's top edge that vehicles take to the slots and out to the right), then
+// what the scene holds: the lot (a "lot" renderer: asphalt of its size with
+// a border and painted bays), the queue path (a "queue-path" renderer: the
+// L-shaped walk of the 25 places) and the slots (objects tagged "Parking").
 
 #include <glm/glm.hpp>
 
@@ -29,7 +28,13 @@ public:
     static constexpr glm::vec4 kAdvertBadge{0.98f, 0.55f, 0.1f, 1.0f};
     static constexpr glm::vec4 kVipPaint{1.0f, 0.78f, 0.15f, 1.0f};
 
-    static void Append(FaceList& ground);
+    static void AppendSurroundings(FaceList& ground);
+    // `model` places the renderer; the lot fills `size` (x, z) about `offset`.
+    static void AppendLot(FaceList& ground, const glm::mat4& model, const glm::vec3& size, const glm::vec3& offset,
+                          const glm::vec4& color);
+    // The places are world points of the rules; `model` moves them with
+    // the renderer's object.
+    static void AppendQueuePath(FaceList& ground, const glm::mat4& model, const glm::vec4& color);
     // A slot object (tagged "Parking"): its bay, and the advert badge while
     // its "GroupAds" look is shown. Returns true when the badge is drawn, so
     // the caller can label it.

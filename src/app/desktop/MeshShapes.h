@@ -13,6 +13,7 @@
 //   "cylinder"      a ten-sided upright prism
 //   "helicopter"    a cabin, tail, skids and a spinning main rotor
 //   "rotor"         rotor blades only, spinning
+//   "lot", "queue-path"  ground paint, drawn by LotBackdrop instead
 //
 // A box marked as a conveyor belt gets a scrolling striped surface.
 

@@ -61,7 +61,7 @@ void SceneRenderer::Build(const engine::Scene& scene, const engine::Camera& came
     solids_.Clear();
     effects_.clear();
     labels_.clear();
-    LotBackdrop::Append(ground_);
+    LotBackdrop::AppendSurroundings(ground_);
     for (const auto& root : scene.roots()) Visit(*root);
 
     batch_.Clear();
@@ -141,6 +141,15 @@ void SceneRenderer::AddRenderer(const engine::MeshRenderer& renderer) {
         // The offset is in texture units; stripes move with the vehicles.
         float perUnit = std::fabs(belt->speedBelt) > 1e-6f ? belt->speed / belt->speedBelt : 1.0f;
         pose.beltScroll = belt->textureOffset.x * perUnit;
+    }
+    // Ground shapes are paint, laid in scene order under everything else.
+    if (renderer.mesh == "lot") {
+        LotBackdrop::AppendLot(ground_, model, renderer.size, renderer.offset, renderer.DrawColor());
+        return;
+    }
+    if (renderer.mesh == "queue-path") {
+        LotBackdrop::AppendQueuePath(ground_, model, renderer.DrawColor());
+        return;
     }
     solids_.SetModel(model);
     MeshShapes::Append(solids_, renderer.mesh, renderer.size, renderer.offset, renderer.DrawColor(), pose);

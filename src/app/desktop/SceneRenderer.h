@@ -1,5 +1,6 @@
 #pragma once
-// Draws the world as the main camera sees it: the fixed ground first, then
+// Draws the world as the main camera sees it: the ground first (see
+// LotBackdrop), then
 // every solid face of every active MeshRenderer in painter's order (far to
 // near from the camera, faces turned away skipped), then the particle
 // effects and the world-space texts (a Text on no canvas: garage counters,

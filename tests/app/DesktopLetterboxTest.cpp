@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "app/desktop/Letterbox.h"
+
+namespace {
+
+struct FitCase {
+    int outputWidth, outputHeight;
+    float x, y, width, height;
+};
+
+class DesktopLetterboxFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(DesktopLetterboxFit, KeepsNineBySixteenCentred) {
+    const FitCase c = GetParam();
+    Letterbox box = Letterbox::Fit(c.outputWidth, c.outputHeight, 1080, 1920);
+    EXPECT_FLOAT_EQ(box.x, c.x);
+    EXPECT_FLOAT_EQ(box.y, c.y);
+    EXPECT_FLOAT_EQ(box.width, c.width);
+    EXPECT_FLOAT_EQ(box.height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesktopLetterboxFit,
+                         ::testing::Values(FitCase{540, 960, 0, 0, 540, 960},        // the default window
+                                           FitCase{1080, 1920, 0, 0, 1080, 1920},    // the phone
+                                           FitCase{1200, 960, 330, 0, 540, 960},     // wider: bars left and right
+                                           FitCase{540, 1200, 0, 120, 540, 960},     // taller: bars above and below
+                                           FitCase{0, 960, 0, 480, 0, 0}));          // a window shrunk to nothing
+
+TEST(DesktopLetterbox, MapsWindowPixelsToGameScreenWithOriginBottomLeft) {
+    Letterbox box = Letterbox::Fit(1200, 960, 1080, 1920);
+    struct Case {
+        glm::vec2 output, screen;
+    };
+    for (Case c : {Case{{330, 960}, {0, 0}}, Case{{870, 0}, {1080, 1920}}, Case{{600, 480}, {540, 960}},
+                   Case{{330, 0}, {0, 1920}}}) {
+        SCOPED_TRACE(testing::Message() << c.output.x << "," << c.output.y);
+        glm::vec2 s = box.ToScreen(c.output);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f);
+        glm::vec2 back = box.ToOutput(s);
+        EXPECT_NEAR(back.x, c.output.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.output.y, 1e-3f);
+    }
+    EXPECT_FALSE(box.Contains({100, 480}));
+    EXPECT_TRUE(box.Contains({600, 480}));
+}
+
+}  // namespace
