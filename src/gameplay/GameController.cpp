@@ -204,6 +204,7 @@ void GameController::EndGame(const std::any&) {
 void GameController::OnWinGame() {
     if (!GameData::Rate() && gamePlayData_->level == 3) {
         if (PopupRate* rate = PopupRate::Instance()) {
+            rate->OnClose.Clear();
             rate->OnCloseWithAction(BaseBox::Action::FromLambda(rate, [] {
                 if (PopupWin* win = PopupWin::Instance()) win->Show();
             }));

@@ -224,6 +224,9 @@ void GameController::CheckFailGame() {
 void GameController::FailGame() {
     if (GameCanvas::Instance()) GameCanvas::Instance()->Close();
     if (PopupOutOfSpace* notice = PopupOutOfSpace::Instance()) {
+        // Replaced, not added to: the fail check may run more than once
+        // before the notice closes, and the offer must open once.
+        notice->OnClose.Clear();
         notice->OnCloseWithAction(BaseBox::Action::FromLambda(notice, [] {
             if (PopupContinue* offer = PopupContinue::Instance()) offer->Show();
         }));

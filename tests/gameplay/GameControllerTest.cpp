@@ -211,3 +211,21 @@ TEST_F(GameControllerTest, WinningLevelThreeUnratedAsksForARatingBeforeTheWinPop
         }
     }
 }
+
+TEST_F(GameControllerTest, RunningOutOfSpaceOffersTheContinueOnce) {
+    WriteLayout(1, 2, 0);
+    // Two vehicles fill both slots and the head matches neither.
+    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -10, 0}},
+               {2, 2, 2, 2, 0, 0, 0, 0, 1, 1, 1, 1});
+    StartGame(1);
+    Run(1.0);
+    VehicleAt(-4, -8)->Move();
+    VehicleAt(4, -8)->Move();
+    ASSERT_TRUE(RunUntil([&] { return CountTrace("popup", "name", "PopupOutOfSpace") > 0; }, 10.0));
+    Run(4.0);
+    int offers = 0;
+    for (const auto& l : trace)
+        offers += l.value("type", "") == "popup" && l.value("name", "") == "PopupContinue" && l.value("action", "") == "show";
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(play().isPlay);
+}
