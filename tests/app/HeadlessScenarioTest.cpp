@@ -177,7 +177,8 @@ TEST_F(HeadlessScenarioTest, FillingEverySlotWithoutAMatchEndsInTheFailedPopup) 
     for (const auto& slot : full["slots"]) EXPECT_EQ(slot, "occupied");
     ASSERT_FALSE(full["queue"].empty());
     for (const auto& v : full["vehicles"]) {
-        if (v["state"] == "in_slot") EXPECT_NE(v["color"], full["queue"][0]) << v;
+        if (v["state"] != "in_slot") continue;
+        EXPECT_NE(v["color"], full["queue"][0]) << v;
     }
     EXPECT_EQ(full["play"]["isPlay"], true) << "the play is not over while the notice shows";
 
