@@ -27,10 +27,6 @@ using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
-namespace {
-glm::vec3 Ground(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
-}  // namespace
-
 void BusMovement::Awake() {
     boxCollider = GetComponent<engine::BoxCollider>();
     if (boxCollider) boxHalfExtents = boxCollider->size() * transform().lossyScale() * 0.5f;

@@ -25,7 +25,9 @@ TEST_F(BoosterPanelTest, ShowsTheCountOrThePlusBadgeForEachBooster) {
         const std::string path = std::string("Boosters/") + c.button;
         EXPECT_EQ(Active(hud, path + "/CountBadge"), c.stored != 0);
         EXPECT_EQ(Active(hud, path + "/Plus"), c.stored == 0);
-        if (c.stored != 0) EXPECT_EQ(Label(hud, path + "/CountBadge/Count"), std::to_string(c.stored));
+        if (c.stored != 0) {
+            EXPECT_EQ(Label(hud, path + "/CountBadge/Count"), std::to_string(c.stored));
+        }
     }
 }
 

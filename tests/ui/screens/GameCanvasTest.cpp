@@ -46,7 +46,9 @@ TEST_F(GameCanvasTest, BoosterButtonUsesAStoredBoosterOrOpensItsPurchasePopup) {
         EXPECT_EQ(game.calls, c.calls);
         EXPECT_EQ(TraceOf("toast", "text"),
                   c.busyToast ? std::vector<std::string>{"Vip Slot is working!"} : std::vector<std::string>{});
-        if (c.storedAfter != 0) EXPECT_EQ(Label(hud, bar + c.button + "/CountBadge/Count"), std::to_string(c.storedAfter));
+        if (c.storedAfter != 0) {
+            EXPECT_EQ(Label(hud, bar + c.button + "/CountBadge/Count"), std::to_string(c.storedAfter));
+        }
         Run(3.0);  // let any toast go
     }
 }
