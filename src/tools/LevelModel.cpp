@@ -1,5 +1,7 @@
 #include "tools/LevelModel.h"
 
+#include <cmath>
+
 #include "engine/RaycastHit.h"
 #include "level/Heading.h"
 #include "level/LevelSpace.h"
@@ -93,6 +95,17 @@ LevelModel LevelModel::Build(const LevelDataWrapper& file, const LevelLayout& la
 }
 
 bool LevelModel::SweepHits(const Vehicle& v, const engine::Footprint& target) {
+    // The game builds the same boxes through its transforms, a few float
+    // roundings away from these; a box that only grazes the path is then hit
+    // or missed by rounding. Widening the sweep across its heading makes a
+    // graze a hit here, so the model never promises a way out the game may
+    // refuse.
+    engine::Footprint moving = v.box;
+    const glm::vec2 forward = v.forward;
+    if (std::fabs(glm::dot(moving.axisX, forward)) < std::fabs(glm::dot(moving.axisZ, forward)))
+        moving.halfExtents.x += kGrazeMargin;
+    else
+        moving.halfExtents.y += kGrazeMargin;
     engine::RaycastHit hit;
-    return engine::SweepFootprint(v.box, glm::vec3(v.forward.x, 0, v.forward.y), kSweepDistance, target, hit);
+    return engine::SweepFootprint(moving, glm::vec3(forward.x, 0, forward.y), kSweepDistance, target, hit);
 }

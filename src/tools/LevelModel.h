@@ -17,6 +17,8 @@
 
 struct LevelModel {
     static constexpr float kSweepDistance = 15.0f;
+    // How far beside its path a box still counts as in the way of a sweep.
+    static constexpr float kGrazeMargin = 0.01f;
 
     struct Vehicle {
         int color = 0;
@@ -59,6 +61,7 @@ struct LevelModel {
     static int BeltSizeIndex(int carSize) { return carSize == 2 ? 2 : carSize == 1 ? 1 : 0; }
 
     // Whether `v`'s sweep (its box along its heading, kSweepDistance at most)
-    // runs into `target`; boxes it already touches do not count.
+    // runs into `target`, grazes within kGrazeMargin included; boxes it
+    // already touches do not count.
     static bool SweepHits(const Vehicle& v, const engine::Footprint& target);
 };
