@@ -81,6 +81,7 @@ std::filesystem::path GameHost::DefaultDataDir() {
 GameHost::GameHost(GameHostOptions options)
     : dataDir_(options.dataDir.empty() ? DefaultDataDir() : std::move(options.dataDir)),
       overlays_(std::move(options.assetOverlays)),
+      sceneName_(std::move(options.sceneName)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<engine::FixedClock>()),
       screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight),
@@ -131,10 +132,11 @@ void GameHost::Start(std::uint32_t seed) {
     for (const auto& entry : Registry().seeders) entry.hook(seed);
     for (const auto& entry : Registry().startup) entry.hook(*this);
 
-    if (engine::Scene::HasBuilder(kGameSceneName)) {
-        scene_->LoadScene(kGameSceneName);
+    if (sceneName_.empty()) return;
+    if (engine::Scene::HasBuilder(sceneName_)) {
+        scene_->LoadScene(sceneName_);
     } else {
-        engine::Log::Infof("no scene \"{}\" is registered; running an empty scene", kGameSceneName);
+        engine::Log::Infof("no scene \"{}\" is registered; running an empty scene", sceneName_);
     }
 }
 

@@ -37,6 +37,9 @@ struct GameHostOptions {
     // Null means the fixed 1/60 s step that replays exactly; the desktop
     // program passes a real clock.
     std::unique_ptr<engine::Clock> clock;
+    // The scene Start loads when a builder is registered for it; empty for
+    // none (tests that build their own scene).
+    std::string sceneName = "GamePlay";  // GameHost::kGameSceneName
     int screenWidth = 1080;
     int screenHeight = 1920;
     float screenDpi = 160.0f;
@@ -72,7 +75,7 @@ public:
     // game runs on memory only.
     void Open();
     // Seeds every random source, runs the start-up hooks and loads the game
-    // scene if one is registered (an empty scene otherwise).
+    // scene if one is registered (the scene stays empty otherwise).
     void Start(std::uint32_t seed);
     // A seed for runs that ask for none: different on every launch.
     static std::uint32_t FreshSeed();
@@ -93,6 +96,7 @@ public:
 private:
     std::filesystem::path dataDir_;
     std::vector<std::filesystem::path> overlays_;
+    std::string sceneName_;
     std::unique_ptr<engine::Clock> clock_;
     std::unique_ptr<engine::Scene> scene_;
     int screenWidth_, screenHeight_;

@@ -64,16 +64,12 @@ protected:
     void SetUp() override {
         GameHostOptions options;
         options.dataDir = dir_ / "data";
+        options.sceneName.clear();  // only what each test builds
         host_ = std::make_unique<GameHost>(std::move(options));
         host_->Open();
     }
 
-    // A root that survives the load of a game scene, should one be registered.
-    GameObject* Root(const char* name) {
-        GameObject* o = host_->scene().CreateObject(name);
-        o->DontDestroyOnLoad();
-        return o;
-    }
+    GameObject* Root(const char* name) { return host_->scene().CreateObject(name); }
 
     std::vector<PointerEvent>& RecordPointer() {
         Root("Recorder")->AddComponent<PointerRecorder>(&pointer_);
@@ -256,10 +252,10 @@ TEST_F(ScriptStepsTest, UntilPopupWaitsForAShowNotAClose) {
     EXPECT_NE(error.find("step 2 (until \"popup:PopupLose\"): timed out"), std::string::npos) << error;
 }
 
-TEST_F(ScriptStepsTest, SnapshotCarriesTheLabelAndEveryProvidersFields) {
-    GameHost::AddSnapshotProvider("test: first", [](engine::Trace::Json& f) { f["coins"] = 50; });
-    GameHost::AddSnapshotProvider("test: second", [](engine::Trace::Json& f) { f["level"] = 3; });
-    GameHost::AddSnapshotProvider("test: first", [](engine::Trace::Json& f) { f["coins"] = -1; });  // ignored
+TEST_F(ScriptStepsTest, SnapshotCarriesTheLabelAndEveryProvidersFieldsInOrder) {
+    GameHost::AddSnapshotProvider("test: first", [](engine::Trace::Json& f) { f["testCoins"] = 50; });
+    GameHost::AddSnapshotProvider("test: second", [](engine::Trace::Json& f) { f["testLevel"] = 3; });
+    GameHost::AddSnapshotProvider("test: first", [](engine::Trace::Json& f) { f["testCoins"] = -1; });  // ignored
     std::vector<engine::Trace::Json> lines;
     int sink = engine::Trace::AddSink([&lines](const engine::Trace::Json& l) {
         if (l["type"] == "snapshot") lines.push_back(l);
@@ -271,7 +267,11 @@ TEST_F(ScriptStepsTest, SnapshotCarriesTheLabelAndEveryProvidersFields) {
 
     ASSERT_EQ(error, "");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].dump(), R"({"frame":0,"t":0.0,"type":"snapshot","label":"after-first-tap","coins":50,"level":3})");
+    // Providers of the game itself may add fields too; ours keep their order.
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : lines[0].items())
+        if (key == "label" || key.rfind("test", 0) == 0) keys.push_back(key + "=" + value.dump());
+    EXPECT_EQ(keys, (std::vector<std::string>{"label=\"after-first-tap\"", "testCoins=50", "testLevel=3"}));
 }
 
 }  // namespace

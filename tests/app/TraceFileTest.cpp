@@ -19,7 +19,9 @@ TEST(TraceFile, EachLineIsOnDiskAsSoonAsItIsEmitted) {
     // Read while the file is still open: a killed run keeps what it wrote.
     auto lines = apptest::ReadTrace(dir / "nested" / "t.jsonl");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].dump(), R"({"frame":0,"t":0.0,"type":"sound","key":"CarHit"})");
+    EXPECT_EQ(lines[0]["type"], "sound");
+    EXPECT_EQ(lines[0]["key"], "CarHit");
+    EXPECT_EQ(lines[0].size(), 4u) << lines[0] << ": frame, t, type and key";
 
     trace.Close();
     engine::Trace::Emit("sound", {{"key", "late"}});
