@@ -86,10 +86,12 @@ std::string LevelChecker::Report::Line() const {
         for (const std::string& f : faults) text += "; " + f;
         return text;
     }
-    return fmt::format(
+    std::string text = fmt::format(
         "Level {}: ok  vehicles {}  colours {}  passengers {}  garages {}  belts {}  slots {}/{}  solution {}  "
         "difficulty {:.2f}",
         level, vehicles, colours, passengers, garages, belts, openSlots, slots, solutionLength, difficulty);
+    if (replaySeconds >= 0) text += fmt::format("  replayed {:.1f} s", replaySeconds);
+    return text;
 }
 
 std::vector<std::string> LevelChecker::LayoutFaults(const LevelDataWrapper& file, const LevelLayout& layout,

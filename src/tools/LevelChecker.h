@@ -22,6 +22,7 @@ public:
         int openSlots = 0, slots = 0;
         int solutionLength = -1;
         double difficulty = 0;
+        double replaySeconds = -1;  // game time the game took to win with the solution, once replayed
         bool ok() const { return faults.empty(); }
         std::string Line() const;
     };

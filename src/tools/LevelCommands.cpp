@@ -11,6 +11,7 @@
 #include "level/LevelFile.h"
 #include "tools/LevelChecker.h"
 #include "tools/LevelDesigner.h"
+#include "tools/LevelReplay.h"
 #include "tools/LevelScript.h"
 
 namespace {
@@ -94,9 +95,17 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (o.levels.empty())
         for (int n = kFirstLevel; n <= kLastLevel; ++n) o.levels.push_back(n);
     const LevelModel::Templates templates = LevelModel::Templates::Load();
+    LevelReplay replay;
     int failed = 0;
     for (int level : o.levels) {
-        const LevelChecker::Report report = LevelChecker::Check(level, templates);
+        LevelChecker::Report report = LevelChecker::Check(level, templates);
+        // A proof over the model is worth only what the model is: the game
+        // itself must win with the same taps.
+        if (report.ok()) {
+            const Autoplay::Result played = replay.Play(level, templates);
+            if (played.won) report.replaySeconds = played.gameSeconds;
+            else report.faults.push_back("the game does not win with the solution: " + played.reason);
+        }
         (report.ok() ? out : err) << report.Line() << '\n';
         if (!report.ok()) ++failed;
     }
