@@ -292,9 +292,9 @@ void BusMovement::MoveOut(const std::vector<glm::vec3>& listPoint, Action finish
 }
 
 void BusMovement::DriveOutDone() {
-    std::vector<Passenger*> riders;
-    gameObject().GetComponentsInChildren<Passenger>(riders, true);
-    for (Passenger* p : riders) {
+    riders_.clear();
+    gameObject().GetComponentsInChildren<Passenger>(riders_, true);
+    for (Passenger* p : riders_) {
         p->gameObject().SetParent(nullptr);
         p->gameObject().SetActive(false);
     }

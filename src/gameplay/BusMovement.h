@@ -120,4 +120,7 @@ private:
     glm::vec3 bumpStart_{0.0f};
     glm::vec3 bumpHitPoint_{0.0f};
     Action driveOutFinish_;
+    // Reused at every drive-out, so a leaving vehicle costs no allocation
+    // once its pool has seen one full load.
+    std::vector<Passenger*> riders_;
 };

@@ -2,7 +2,9 @@
 
 #include "gameplay/GameController.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -127,12 +129,13 @@ void GameController::MovePassengerToQueueIndex(Passenger* p, int index) {
     glm::vec3 t = QueuePosition[static_cast<std::size_t>(index)];
     glm::vec3 pos = p->transform().position();
     if (std::fabs(pos.x - t.x) < 0.0001f && std::fabs(pos.z - t.z) < 0.0001f) return;
-    std::vector<glm::vec3> points;
-    if (index < 14 && pos.z > QueuePosition[14].z) points.push_back(QueuePosition[14]);
-    points.push_back(t);
+    std::array<glm::vec3, 2> legs{};
+    std::size_t count = 0;
+    if (index < 14 && pos.z > QueuePosition[14].z) legs[count++] = QueuePosition[14];
+    legs[count++] = t;
     Passenger::Action finish;
     if (index == 0) finish = {this, &GameController::CheckFirstPassenger};
-    p->Move(points, index, finish);
+    p->Move(std::span<const glm::vec3>(legs.data(), count), index, finish);
 }
 
 void GameController::SortQueue() {

@@ -1,5 +1,6 @@
 #include "gameplay/Passenger.h"
 
+#include <array>
 #include <cmath>
 
 #include "data/AudioManager.h"
@@ -71,13 +72,13 @@ void Passenger::PlaySitting() {
     animator->SetBool(walking, false);
 }
 
-void Passenger::Move(const std::vector<glm::vec3>& listPoint, int index, Action onFinish) {
+void Passenger::Move(std::span<const glm::vec3> listPoint, int index, Action onFinish) {
     if (listPoint.empty()) {
         engine::Log::Error("khoong theer di chuyeenr");
         return;
     }
     queueIndex = index;
-    listPointTarget = listPoint;
+    listPointTarget.assign(listPoint.begin(), listPoint.end());  // keeps the pooled passenger's capacity
     _onFinish = onFinish;
     indexPoint = 0;
     targetPoint = listPointTarget[0];
@@ -131,7 +132,8 @@ void Passenger::MoveToBus(BusParking* busParking, Action onFinish) {
     boardingFinish_ = onFinish;
     glm::vec3 floor = busParking->floorPoint ? busParking->floorPoint->position() : vehicle->transform().position();
     glm::vec3 seatPos = seat ? seat->position() : vehicle->transform().position();
-    Move({floor, seatPos}, queueIndex, {this, &Passenger::ArrivedAtSeat});
+    const std::array<glm::vec3, 2> legs{floor, seatPos};
+    Move(legs, queueIndex, {this, &Passenger::ArrivedAtSeat});
 }
 
 void Passenger::ArrivedAtSeat() {

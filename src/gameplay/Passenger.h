@@ -3,6 +3,7 @@
 // taking the last seat, reports the vehicle full.
 
 #include <any>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,7 +47,10 @@ public:
 
     void Refresh();
     void ChangeColor(const engine::Material* material);
-    void Move(const std::vector<glm::vec3>& listPoint, int queueIndex, Action onFinish);
+    // A span, so callers pass the one or two legs of a walk from the stack:
+    // the queue shuffles along at every boarding, and a vector per walk
+    // would be a heap allocation in those frames.
+    void Move(std::span<const glm::vec3> listPoint, int queueIndex, Action onFinish);
     void MoveToBus(BusParking* busParking, Action onFinish);
 
     void PlayIdle();
