@@ -9,6 +9,7 @@
 #include "app/GameHost.h"
 #include "app/GamepadRumble.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayScript.h"
 #include "app/TraceFile.h"
 #include "app/audio/SdlAudioBackend.h"
 #include "app/desktop/DesktopInput.h"
@@ -63,6 +64,9 @@ std::filesystem::path ScreenshotDataDir(const PlayOptions& play, bool& temporary
 // sees nothing but whole 1/60 s steps. Draws once per pass.
 void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frame,
               GamepadRumble& rumble) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     engine::RealClock clock(0.25);
     DesktopInput input;
     double lag = 0.0;
@@ -117,10 +121,12 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
 
         frame.Draw(host.scene(), outputW, outputH);
         SDL_RenderPresent(renderer);
-        // Without vsync, or while minimised (presenting then returns at
-        // once), the loop would spin a core for nothing.
+        // Without vsync (a software renderer, a virtual display) or while
+        // minimised, presenting returns at once and the loop would spin a
+        // core drawing frames nobody sees: wait for the next step instead.
         if (minimised) SDL_Delay(30);
-        else if (lag < DesktopGame::kStep * 0.5) SDL_Delay(1);
+        else if (!vsync && lag < DesktopGame::kStep)
+            SDL_Delay(static_cast<Uint32>((DesktopGame::kStep - lag) * 1000.0));
     }
 }
 
@@ -259,13 +265,25 @@ int DesktopGame::TakeScreenshot(const PlayOptions& play, const DesktopOptions& d
         GameHost host(HostOptions(play, dataDir));
         host.Open();
         if (desktop.level > 0) engine::Prefs::SetInt(kLevelKey, desktop.level);
-        host.Start(play.seed.value_or(HeadlessRunner::kDefaultSeed));
+        const std::uint32_t seed = play.seed.value_or(HeadlessRunner::kDefaultSeed);
+        std::string error;
+        bool played = true;
+        if (desktop.script.empty()) {
+            host.Start(seed);
+        } else if (std::optional<PlayScript> script = PlayScript::Load(desktop.script, error)) {
+            // The script's own preferences go in after --level, so a script
+            // that names its level wins.
+            played = HeadlessRunner::Play(host, *script, script->seed.value_or(seed), error);
+        } else {
+            played = false;
+        }
+        if (!played) engine::Log::Errorf("Screenshot: {}: {}", desktop.script, error);
         frame.SetNotice(MissingSceneNotice());
         host.RunFor(desktop.after);
 
         frame.Draw(host.scene(), w, h);
         std::vector<std::uint8_t> pixels = Screenshot::ReadPixels(renderer, w, h);
-        if (Screenshot::WritePng(desktop.screenshot, pixels, w, h)) {
+        if (played && Screenshot::WritePng(desktop.screenshot, pixels, w, h)) {
             engine::Log::Infof("Screenshot: wrote {} after {} s of play", desktop.screenshot, desktop.after);
             exitCode = 0;
         }

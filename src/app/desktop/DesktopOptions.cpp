@@ -11,6 +11,9 @@ void DesktopOptions::AddTo(CLI::App& app, DesktopOptions& options) {
     app.add_option("--level", options.level, "Level to show in the screenshot (default: the stored level)")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
+    app.add_option("--script", options.script,
+                   "Play script run before the screenshot's wait, e.g. one that wins a level")
+        ->type_name("FILE");
     app.add_option("--width", options.width, "Window or screenshot width in pixels (default 540)")
         ->check(CLI::Range(90, 8192));
     app.add_option("--height", options.height, "Window or screenshot height in pixels (default 960)")

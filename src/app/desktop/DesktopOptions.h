@@ -1,6 +1,6 @@
 #pragma once
 // Options of the desktop program that sit on the bare command line:
-//   curbside [--screenshot FILE.png [--after SECONDS] [--level N]] [--width W --height H]
+//   curbside [--screenshot FILE.png [--after SECONDS] [--level N] [--script FILE]] [--width W --height H]
 
 #include <string>
 
@@ -12,6 +12,7 @@ struct DesktopOptions {
     std::string screenshot;     // empty: play in a window
     double after = 4.0;         // game seconds before the screenshot is taken
     int level = 0;              // 0: the stored level
+    std::string script;         // a play script to run before the wait (headless format)
     int width = 540, height = 960;
 
     // Declares the options on `app`, writing into `options` when parsed.

@@ -1,0 +1,111 @@
+// Drawing the game as the desktop program does, on SDL's software renderer
+// (no display needed): the frame time of level 30, the largest level, at
+// the default 540 x 960 window, and the resident memory after ten levels.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "app/GameHost.h"
+#include "app/desktop/FrameRenderer.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+struct SoftwareOutput {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~SoftwareOutput() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+std::filesystem::path ScratchData(const char* name) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return dir;
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_DrawLevel30(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    InstallGameSubsystems();
+    if (!engine::Scene::HasBuilder(GameHost::kGameSceneName)) {
+        state.SkipWithError("this build has no GamePlay scene");
+        return;
+    }
+    SoftwareOutput output;
+    GameHostOptions options;
+    options.dataDir = ScratchData("curbside-render-bench");
+    GameHost host(std::move(options));
+    host.Open();
+    engine::Prefs::SetInt("Level", 30);
+    host.Start(1);
+    host.RunFor(4.0);  // the queue has filled
+    FrameRenderer frame;
+    frame.Open(output.renderer);
+    frame.Draw(host.scene(), 540, 960);  // warms the text cache
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        frame.Draw(host.scene(), 540, 960);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["faces"] = static_cast<double>(frame.scene().solidFaceCount());
+    frame.Close();
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_DrawLevel30)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_ResidentMemoryAfterTenLevels(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    InstallGameSubsystems();
+    if (!engine::Scene::HasBuilder(GameHost::kGameSceneName)) {
+        state.SkipWithError("this build has no GamePlay scene");
+        return;
+    }
+    SoftwareOutput output;
+    FrameRenderer frame;
+    frame.Open(output.renderer);
+    const double before = ResidentMegabytes();
+    for (auto _ : state) {
+        for (int level = 1; level <= 10; ++level) {
+            GameHostOptions options;
+            options.dataDir = ScratchData("curbside-memory-bench");
+            GameHost host(std::move(options));
+            host.Open();
+            engine::Prefs::SetInt("Level", level);
+            host.Start(1);
+            host.RunFor(2.0);
+            frame.Draw(host.scene(), 540, 960);
+        }
+    }
+    state.counters["rss_mb"] = ResidentMegabytes();
+    state.counters["rss_growth_mb"] = ResidentMegabytes() - before;
+    frame.Close();
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_ResidentMemoryAfterTenLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
