@@ -111,11 +111,15 @@ void GameHost::Open() {
     engine::DeviceFacts& device = engine::Device::Mutable();
     device.persistentDataPath = dataDir_;
 
-    // Both bridges cost a branch when nothing listens to the trace.
+    // Both bridges cost a branch when nothing listens to the trace; the
+    // guard comes first because the line's fields are built before Emit
+    // could tell.
     logSink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+        if (!engine::Trace::Enabled()) return;
         engine::Trace::Emit("log", {{"level", engine::Log::LevelName(level)}, {"text", text}});
     });
     engine::Prefs::SetWriteObserver([](std::string_view key, std::string_view jsonValue) {
+        if (!engine::Trace::Enabled()) return;
         engine::Trace::Emit("pref", {{"key", key}, {"value", PrefValue(jsonValue)}});
     });
 

@@ -26,12 +26,12 @@ void AudioManager::PlayMusic(MusicKey key) {
     music.audioSource->Play();
     currentMusicKey = key;
     currentMusic = music.audioSource;
-    engine::Trace::Emit("music", {{"action", "play"}, {"key", MusicKeyName(key)}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("music", {{"action", "play"}, {"key", MusicKeyName(key)}});
 }
 
 void AudioManager::StopMusic() {
     if (!currentMusic) return;
-    engine::Trace::Emit("music", {{"action", "stop"}, {"key", MusicKeyName(currentMusicKey)}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("music", {{"action", "stop"}, {"key", MusicKeyName(currentMusicKey)}});
     currentMusicKey = MusicKey::None;
     currentMusic->Stop();
 }
@@ -39,13 +39,13 @@ void AudioManager::StopMusic() {
 void AudioManager::MuteMusic() {
     if (!currentMusic) return;
     currentMusic->SetMute(true);
-    engine::Trace::Emit("music", {{"action", "mute"}, {"key", MusicKeyName(currentMusicKey)}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("music", {{"action", "mute"}, {"key", MusicKeyName(currentMusicKey)}});
 }
 
 void AudioManager::UnmuteMusic() {
     if (!currentMusic) return;
     currentMusic->SetMute(false);
-    engine::Trace::Emit("music", {{"action", "unmute"}, {"key", MusicKeyName(currentMusicKey)}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("music", {{"action", "unmute"}, {"key", MusicKeyName(currentMusicKey)}});
 }
 
 void AudioManager::PlaySound(SoundKey soundKey) {
@@ -65,7 +65,9 @@ void AudioManager::PlaySound(SoundKey soundKey) {
         sound.audioSources.push_back(player);
     }
     player->Play();
-    engine::Trace::Emit("sound", {{"key", SoundKeyName(soundKey)}});
+    // The fields are built before Emit can see that nobody listens, so the
+    // guard is what keeps a sound from allocating in an untraced game.
+    if (engine::Trace::Enabled()) engine::Trace::Emit("sound", {{"key", SoundKeyName(soundKey)}});
 }
 
 void AudioManager::PlaySound(SoundKey soundKey, float delay) { StartCoroutine(PlaySoundAfter(soundKey, delay)); }

@@ -22,7 +22,7 @@ void BaseBox::Show() {
     gameObject().SetActive(true);
     if (animation_) animation_->Show();
     GameAnalytics::LogPopupAppear(std::string(NameScreenName(GameScreen::nameScreen)), canvasName);
-    engine::Trace::Emit("popup", {{"name", boxName()}, {"action", "show"}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("popup", {{"name", boxName()}, {"action", "show"}});
 }
 
 void BaseBox::Close(Action callback) {
@@ -56,7 +56,7 @@ void BaseBox::OnDisable() {
     // Tearing the scene down is not a close: the actions would start screens
     // and post game events into a scene that is going away.
     if (gameObject().destroyed()) return;
-    engine::Trace::Emit("popup", {{"name", boxName()}, {"action", "close"}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("popup", {{"name", boxName()}, {"action", "close"}});
     OnClose.InvokeOnce();
 }
 

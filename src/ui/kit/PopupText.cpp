@@ -23,7 +23,7 @@ void PopupText::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& binding) 
 
 void PopupText::Show() {
     BaseBox::Show();
-    engine::Trace::Emit("toast", {{"text", text_ ? text_->text() : std::string()}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("toast", {{"text", text_ ? text_->text() : std::string()}});
     if (closeRoutine_) StopCoroutine(closeRoutine_);
 
     engine::Tweens::Kill(*text_);
