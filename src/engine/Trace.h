@@ -8,6 +8,7 @@
 //
 //   engine::Trace::Emit("sound", {{"key", "CarHit"}});
 
+#include <atomic>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     using Json = nlohmann::ordered_json;
     using Sink = std::function<void(const Json& line)>;
 
-    static bool Enabled() { return !s_sinks.empty(); }
+    static bool Enabled() { return s_count.load(std::memory_order_relaxed) != 0; }
     // `fields` must be a JSON object; frame, t and type are added in front.
     static void Emit(std::string_view type, Json fields = Json::object());
 
@@ -35,6 +36,7 @@ private:
     };
     static inline std::vector<Entry> s_sinks{};
     static inline int s_nextId = 1;
+    static inline std::atomic<int> s_count{0};
 };
 
 }  // namespace engine
