@@ -4,6 +4,7 @@
 // was logged).
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,21 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
     template <typename... A>
-    static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    static void Infof(fmt::format_string<A...> f, A&&... a) { Writef(LogLevel::Info, f, std::forward<A>(a)...); }
     template <typename... A>
-    static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void Warningf(fmt::format_string<A...> f, A&&... a) { Writef(LogLevel::Warning, f, std::forward<A>(a)...); }
     template <typename... A>
-    static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+    static void Errorf(fmt::format_string<A...> f, A&&... a) { Writef(LogLevel::Error, f, std::forward<A>(a)...); }
+
+    // Formats into a buffer on the stack (longer lines spill to the heap):
+    // the game logs a counters line at every boarding, and a std::string per
+    // line would be an allocation in those frames.
+    template <typename... A>
+    static void Writef(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+        Write(level, std::string_view(line.data(), line.size()));
+    }
 
     static void Write(LogLevel level, std::string_view text);
 
