@@ -1,0 +1,297 @@
+// Random play on every built-in level: taps on vehicles, slots and bare
+// ground through the real input path, with random waits, and the play's
+// bookkeeping checked after every frame. When a play ends (won, or out of
+// space and given up) the scene must be back where it started: no routine
+// of that play left running and every vehicle and passenger back in its
+// pool. Then the next play starts in the same scene, so leaks add up.
+//
+// Seeded per level: a failure names the level, the seed and the tap, and
+// replays exactly.
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+#include "GamePlayFixture.h"
+#include "engine/BoxCollider.h"
+#include "engine/Random.h"
+#include "gameplay/EventDispatcher.h"
+#include "level/ConveyorBelt.h"
+#include "level/PoolManager.h"
+#include "ui/kit/BaseBox.h"
+
+namespace {
+
+#ifdef CURBSIDE_SANITIZED
+constexpr int kTaps = 150;
+#else
+constexpr int kTaps = 2000;
+#endif
+constexpr std::uint32_t kSeed = 20261223;
+
+}  // namespace
+
+class MonkeyTest : public GamePlayFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // Steps one frame and checks the play after it; false once a check failed.
+    bool Frame() {
+        Step();
+        CheckPlay();
+        return !HasFailure();
+    }
+
+    bool Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!Frame()) return false;
+        return true;
+    }
+
+    bool Tap(glm::vec2 screen) {
+        engine::Input::PointerMoved(screen);
+        engine::Input::PointerPressed(screen);
+        if (!Frame()) return false;
+        engine::Input::PointerReleased(screen);
+        return Frame();
+    }
+
+    bool TapGround(glm::vec3 world) {
+        const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return Tap({s.x, s.y});
+    }
+
+    template <typename T>
+    std::vector<T*> Active() {
+        std::vector<T*> all;
+        scene.ForEachObject([&all](engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (auto* c = o.GetComponent<T>()) all.push_back(c);
+        });
+        return all;
+    }
+
+    // What is live in the scene. The checks run every frame, and looking
+    // components up on every object is what would cost the most, so the
+    // objects that carry them are found again only when objects were made
+    // or destroyed (pools never destroy theirs during a play).
+    struct Live {
+        std::vector<const Passenger*> passengers;
+        std::vector<const BusMovement*> vehicles;
+        std::set<const LevelVehicle*> riding;
+    };
+    Live Gather() {
+        std::size_t objects = 0;
+        scene.ForEachObject([&objects](engine::GameObject&) { ++objects; });
+        if (objects != cachedObjects_) {
+            cachedObjects_ = objects;
+            passengers_.clear();
+            vehicles_.clear();
+            belts_.clear();
+            scene.ForEachObject([this](engine::GameObject& o) {
+                if (auto* p = o.GetComponent<Passenger>()) passengers_.push_back(p);
+                if (auto* v = o.GetComponent<BusMovement>()) vehicles_.push_back(v);
+                if (auto* b = o.GetComponent<ConveyorBelt>()) belts_.push_back(b);
+            });
+        }
+        Live live;
+        for (const Passenger* p : passengers_)
+            if (p->gameObject().activeInHierarchy()) live.passengers.push_back(p);
+        for (const BusMovement* v : vehicles_)
+            if (v->gameObject().activeInHierarchy()) live.vehicles.push_back(v);
+        for (const ConveyorBelt* b : belts_)
+            if (b->gameObject().activeInHierarchy()) live.riding.insert(b->carsShow.begin(), b->carsShow.end());
+        return live;
+    }
+
+    // The play's bookkeeping, after any frame.
+    void CheckPlay() {
+        if (!GameController::Instance) return;
+        const GamePlayData& d = play();
+        SCOPED_TRACE(::testing::Message() << "frame " << engine::Time::frameCount() << ", tap " << tap_);
+        EXPECT_GE(d.countPassengerMoveToBus, 0);
+        EXPECT_GE(d.countParkingBusy, 0);
+        EXPECT_GE(d.countBusInParking, 0);
+        EXPECT_GE(d.carLeft, 0);
+        if (!d.isPlay) return;
+        const int open = static_cast<int>(play().Unlocked().size());
+        EXPECT_LE(d.countParkingBusy, open + 1) << "busy slots beyond the open ones and the VIP slot";
+
+        // Every passenger is in the line, on its way to a seat, or seated.
+        std::set<const Passenger*> line(d.queuePassenger.begin(), d.queuePassenger.end());
+        EXPECT_EQ(line.size(), d.queuePassenger.size()) << "a passenger stands twice in the line";
+        const Live live = Gather();
+        int boarding = 0;
+        for (const Passenger* p : live.passengers) {
+            const bool inLine = line.contains(p);
+            const bool seated = p->IsSeated();
+            const bool walking = !inLine && !seated && p->isMove;
+            EXPECT_EQ(int(inLine) + int(seated) + int(walking), 1)
+                << p->gameObject().Path() << ": line " << inLine << ", seated " << seated << ", moving " << p->isMove;
+            if (walking) ++boarding;
+        }
+        for (const Passenger* p : d.queuePassenger)
+            EXPECT_TRUE(p->gameObject().activeInHierarchy()) << "an inactive passenger stands in the line";
+        EXPECT_EQ(boarding, d.countPassengerMoveToBus) << "passengers on their way to a seat";
+
+        // Every vehicle is in exactly one state.
+        const std::set<const LevelVehicle*>& riding = live.riding;
+        std::map<const BusMovement*, int> inSlots;
+        for (const BusParking* s : play().Unlocked())
+            if (s->GetBusMovement()) ++inSlots[s->GetBusMovement()];
+        if (d.parkingVip && d.parkingVip->GetBusMovement()) ++inSlots[d.parkingVip->GetBusMovement()];
+        for (const BusMovement* v : live.vehicles) {
+            const bool collider = v->boxCollider && v->boxCollider->enabled();
+            const bool entered = v->IsEnteredParkingLot();
+            const bool moving = v->IsMove();
+            const bool onBelt = riding.contains(v);
+            const bool standing = !moving && !entered && collider && !onBelt;
+            const bool carried = !moving && !entered && onBelt;
+            const bool bumping = moving && !entered && collider;
+            const bool driving = moving && !entered && !collider;
+            const bool parked = !moving && entered;
+            const bool leaving = moving && entered;
+            EXPECT_EQ(int(standing) + int(carried) + int(bumping) + int(driving) + int(parked) + int(leaving), 1)
+                << v->gameObject().Path() << ": moving " << moving << ", entered " << entered << ", collider "
+                << collider << ", on belt " << onBelt;
+            if (parked) {
+                EXPECT_EQ(inSlots[v], 1) << v->gameObject().Path() << " is parked but not in one slot";
+            }
+            EXPECT_LE(inSlots[v], 1) << v->gameObject().Path() << " sits in two slots";
+        }
+    }
+
+    // Once a play has ended and its popups are gone.
+    void CheckEnded(std::size_t routineBaseline) {
+        SCOPED_TRACE(::testing::Message() << "after play " << plays_ << ", tap " << tap_);
+        EXPECT_EQ(scene.routines().RunningCount(), routineBaseline) << "routines left running by the play";
+        EXPECT_TRUE(Active<BusMovement>().empty()) << "vehicles left out of their pool";
+        EXPECT_TRUE(Active<Passenger>().empty()) << "passengers left out of their pool";
+        // Each instance sits once in its pool's idle stack.
+        std::map<std::string, int> instances;
+        scene.ForEachObject([&instances](engine::GameObject& o) {
+            if (o.GetComponent<BusMovement>() || o.GetComponent<Passenger>()) ++instances[o.name()];
+        });
+        for (const auto& [name, count] : instances) {
+            auto pool = PoolManager::Instance->dicPools.find(name);
+            ASSERT_NE(pool, PoolManager::Instance->dicPools.end()) << name;
+            const auto& stack = pool->second->stack;
+            EXPECT_EQ(static_cast<int>(stack.size()), count) << "idle " << name << " instances";
+            EXPECT_EQ(std::set<engine::GameObject*>(stack.begin(), stack.end()).size(), stack.size())
+                << name << " returned twice";
+        }
+    }
+
+    std::vector<engine::GameObject*> OpenPopups() {
+        std::vector<engine::GameObject*> open;
+        // The HUD and the home screen are boxes too, and toasts close by
+        // themselves; only the popups that stop the play count.
+        scene.ForEachObject([&open](engine::GameObject& o) {
+            if (!o.activeInHierarchy() || !o.GetComponent<GameDevelopmentKit::Scripts::BaseBox>()) return;
+            if (o.name().starts_with("Popup") && o.name() != "PopupText") open.push_back(&o);
+        });
+        return open;
+    }
+
+    // Ends the play (a win has ended already; anything else is given up),
+    // closes the popups and checks that the play left nothing behind.
+    bool EndPlay(std::size_t routineBaseline) {
+        if (play().isPlay) gc().CancelGame();
+        if (!Frames(60) || !CloseAllPopups()) return false;
+        CheckEnded(routineBaseline);
+        ++plays_;
+        return !HasFailure();
+    }
+
+    bool OutOfSpace() {
+        for (engine::GameObject* o : OpenPopups())
+            if (o->name() == "PopupOutOfSpace" || o->name() == "PopupContinue") return true;
+        return false;
+    }
+
+    // Closes whatever popups are up (a close may open the next one, as out
+    // of space opens the continue offer) and lets their animations end.
+    bool CloseAllPopups() {
+        for (int round = 0; round < 8; ++round) {
+            std::vector<engine::GameObject*> open = OpenPopups();
+            if (open.empty()) return true;
+            for (engine::GameObject* o : open) o->GetComponent<GameDevelopmentKit::Scripts::BaseBox>()->Close();
+            if (!Frames(30)) return false;
+        }
+        ADD_FAILURE() << "popups keep opening";
+        return false;
+    }
+
+    std::size_t cachedObjects_ = 0;
+    std::vector<const Passenger*> passengers_;
+    std::vector<const BusMovement*> vehicles_;
+    std::vector<const ConveyorBelt*> belts_;
+    int tap_ = 0;
+    int plays_ = 0;
+};
+
+TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
+    const int level = GetParam();
+    const std::uint32_t seed = kSeed + static_cast<std::uint32_t>(level);
+    SCOPED_TRACE(::testing::Message() << "level " << level << ", seed " << seed);
+    std::mt19937 random(seed);
+    engine::Random::Seed(seed);
+    // Nothing here reads the trace, and building its lines costs more than
+    // the frames themselves.
+    engine::Trace::RemoveSink(traceSink);
+    traceSink = 0;
+    // Built-in levels: the overlay folder stays empty. The routines the
+    // scene runs of its own accord start as it is built; the first frame
+    // starts the play.
+    engine::Prefs::SetInt("Level", level);
+    scene.LoadScene("GamePlay");
+    const std::size_t baseline = scene.routines().RunningCount();
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(GameController::Instance);
+    ASSERT_TRUE(play().isPlay);
+
+    auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
+    auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+
+    for (tap_ = 0; tap_ < kTaps && !HasFailure(); ++tap_) {
+        if (play().isEndGame || OutOfSpace()) {
+            // Give up (or leave the win) and start the next play in the same scene.
+            ASSERT_TRUE(EndPlay(baseline));
+            engine::Prefs::SetInt("Level", level);
+            GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
+                GameDevelopmentKit::Scripts::EventID::PlayGame, {});
+            ASSERT_TRUE(Frame());
+            ASSERT_TRUE(play().isPlay);
+            continue;
+        }
+        // A booster or reward popup opened by a tap on the HUD: dismiss it.
+        if (!OpenPopups().empty()) {
+            ASSERT_TRUE(CloseAllPopups());
+        }
+
+        const double what = uniform(0, 1);
+        if (what < 0.6) {
+            std::vector<BusMovement*> vehicles = Active<BusMovement>();
+            if (!vehicles.empty()) {
+                BusMovement* v = vehicles[std::uniform_int_distribution<std::size_t>(0, vehicles.size() - 1)(random)];
+                ASSERT_TRUE(TapGround(v->transform().position()));
+            }
+        } else if (what < 0.75) {
+            std::vector<BusParking*> slots = Active<BusParking>();
+            if (!slots.empty()) {
+                BusParking* s = slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(random)];
+                ASSERT_TRUE(TapGround(s->transform().position()));
+            }
+        } else {
+            ASSERT_TRUE(TapGround({uniform(-9.0f, 9.0f), 0.0f, uniform(-13.5f, 7.1f)}));
+        }
+        // Mostly short waits, so taps land on moving things; now and then a
+        // long one, so plays settle and reach their end.
+        const double wait = chance(0.1) ? uniform(2.0f, 5.0f) : uniform(0.0f, 0.6f);
+        ASSERT_TRUE(Frames(static_cast<int>(wait / scene.fixedStep())));
+    }
+    // The last play is ended too, so even a short run checks an end.
+    ASSERT_TRUE(EndPlay(baseline));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MonkeyTest, ::testing::Range(1, 31),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
