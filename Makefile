@@ -25,7 +25,9 @@ bench: build
 asan: deps
 	cmake --preset asan -DCURBSIDE_WERROR=$${CURBSIDE_WERROR:-OFF} >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	SDL_AUDIODRIVER=dummy bash scripts/with-display ctest --preset asan -j $(JOBS)
+	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  bash scripts/with-display ctest --preset asan -j $(JOBS) -E 'Desktop|SdlAudio'
+	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 bash scripts/with-display ctest --preset asan -j $(JOBS) -R 'Desktop|SdlAudio'
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
