@@ -16,6 +16,7 @@
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/Screenshot.h"
 #include "data/AudioContent.h"
+#include "engine/Browser.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -163,6 +164,8 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    // The settings popup's terms and privacy links open in the system browser.
+    engine::Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         engine::Log::Warningf("Desktop: no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -201,6 +204,7 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
 
     // Cleanup, in reverse order of setup.
     engine::Haptics::Install(nullptr);
+    engine::Browser::SetOpener(nullptr);
     rumble.Close();
     engine::AudioBackend::Install(nullptr);
     audio.Close();
