@@ -16,8 +16,10 @@ using GameDevelopmentKit::Scripts::HelperScript;
 
 void Clicker::Update() {
     if (!Activate) return;
-    if (HelperScript::IsOverUI()) return;
+    // The press is tested first: the UI test walks every widget of every
+    // canvas, and most frames have no press to test it for.
     if (!engine::Input::GetPointerDown()) return;
+    if (HelperScript::IsOverUI()) return;
     engine::Camera* camera = HelperScript::Camera();
     if (!camera) return;
     engine::Ray ray = camera->ScreenPointToRay(engine::Input::pointerDownPosition());
