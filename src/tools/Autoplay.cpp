@@ -195,6 +195,23 @@ private:
                                          BusMovement::kSweepDistance, GameLayer::Bus() | GameLayer::Obstacle());
     }
 
+    // Every vehicle of the scene, active or not. Looking components up on
+    // every object each frame would cost more than the frame itself, so the
+    // list is made again only when objects were made or destroyed (a pool
+    // grows; pools never destroy during a play).
+    const std::vector<BusMovement*>& Vehicles() const {
+        std::size_t objects = 0;
+        scene_.ForEachObject([&objects](engine::GameObject&) { ++objects; });
+        if (objects != objectCount_) {
+            objectCount_ = objects;
+            vehicles_.clear();
+            scene_.ForEachObject([this](engine::GameObject& o) {
+                if (auto* v = o.GetComponent<BusMovement>()) vehicles_.push_back(v);
+            });
+        }
+        return vehicles_;
+    }
+
     // Whether anything the next tap depends on is still under way: a drive,
     // a bump, a pull-out, a boarding, a head of the queue still walking up.
     bool Settled() const {
@@ -203,12 +220,8 @@ private:
         const GamePlayData& d = gc->GetGamePlayData();
         if (!d.isPlay || d.countPassengerMoveToBus != 0 || !gc->ListBusOut.empty()) return false;
         if (!d.queuePassenger.empty() && d.queuePassenger.front()->isMove) return false;
-        bool moving = false;
-        scene_.ForEachObject([&moving](engine::GameObject& o) {
-            if (moving || !o.activeInHierarchy()) return;
-            if (const auto* v = o.GetComponent<BusMovement>(); v && v->IsMove()) moving = true;
-        });
-        if (moving) return false;
+        for (const BusMovement* v : Vehicles())
+            if (v->gameObject().activeInHierarchy() && v->IsMove()) return false;
         for (const BusParking* slot : const_cast<GamePlayData&>(d).Unlocked()) {
             // A full vehicle that has not begun to pull out yet.
             const BusMovement* v = slot->GetBusMovement();
@@ -225,13 +238,9 @@ private:
     }
 
     BusMovement* FindStanding(glm::vec3 at, int color) const {
-        BusMovement* found = nullptr;
-        scene_.ForEachObject([&](engine::GameObject& o) {
-            if (found || !o.activeInHierarchy()) return;
-            auto* v = o.GetComponent<BusMovement>();
-            if (v && v->id == color && StandingStill(*v) && SamePlace(o.transform().position(), at)) found = v;
-        });
-        return found;
+        for (BusMovement* v : Vehicles())
+            if (v->id == color && StandingStill(*v) && SamePlace(v->transform().position(), at)) return v;
+        return nullptr;
     }
 
     ConveyorBelt* RealBelt(const LevelModel::Belt& belt) const {
@@ -325,6 +334,8 @@ private:
     const LevelModel& model_;
     PopupWatch popups_;
     ErrorWatch errors_;
+    mutable std::size_t objectCount_ = 0;
+    mutable std::vector<BusMovement*> vehicles_;
 };
 
 struct Solved {
