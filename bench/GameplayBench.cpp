@@ -1,0 +1,420 @@
+// The game in full play: the real "GamePlay" scene on the fixed clock, its
+// taps sent through the real input path.
+//
+// - BM_GameplayFrame: one frame of level 29 (the busiest of the belt levels:
+//   25 vehicles with its two garages and its belt) while the belt moves,
+//   the queue walks and vehicles drive. Google Benchmark's time is the mean
+//   over frames; "median_us" and "p90_us" are over the single frames, since
+//   a frame that starts a drive costs more than one that only moves things.
+// - BM_GameplayFrameAllocations: heap allocations per frame once the level
+//   has been played once ("allocs/frame"; the target is 0).
+// - BM_AutoplayLevel and BM_ScriptedWinLevel1: whole levels won headless;
+//   "game_s_per_wall_s" is how many times faster than real time that is.
+//
+// No trace sink is attached: with one, every trace line is built and
+// written, which is what a traced run costs, not what the game costs.
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "app/GameHost.h"
+#include "app/HeadlessRunner.h"
+#include "app/PlayScript.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Prefs.h"
+#include "engine/RaycastHit.h"
+#include "engine/Time.h"
+#include "gameplay/BusMovement.h"
+#include "gameplay/EventDispatcher.h"
+#include "gameplay/GameConstants.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GamePlayData.h"
+#include "tools/Autoplay.h"
+#include "tools/LevelModel.h"
+#include "ui/screens/PopupContinue.h"
+#include "ui/screens/PopupWin.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBusiestLevel = 29;
+constexpr std::uint32_t kSeed = 29;
+// A play still going after ten minutes is stuck; it counts as over.
+constexpr long kMaxFramesPerPlay = 60L * 60 * 10;
+
+fs::path ScratchDataDir(const char* what) {
+    return fs::temp_directory_path() / ("curbside-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
+}
+
+// Plays one level again and again in the same game scene, the way a player
+// replays it: the pools, popups and routine frames made by the first play
+// are there for the next.
+//
+// It plays greedily from what it sees, through the real input path: when
+// no vehicle is on its way to a slot and a slot is free, it taps a vehicle
+// whose way out is clear and whose colour the queue needs soonest, or one
+// that stands in the way of the colour at the head. The last free slot is
+// kept for the head's colour for a while. The choice is made between
+// frames, so the frames measured are the game's alone. (It wins level 29
+// most times; a lost play simply starts again.)
+class LevelDriver {
+public:
+    LevelDriver(int level, std::uint32_t seed) : level_(level), dataDir_(ScratchDataDir("frame")) {
+        engine::Log::SetConsoleEnabled(false);
+        fs::remove_all(dataDir_);
+        InstallGameSubsystems();
+        GameHostOptions options;
+        options.dataDir = dataDir_;
+        host_ = std::make_unique<GameHost>(std::move(options));
+        host_->Open();
+        engine::Prefs::SetInt("Level", level_);
+        host_->Start(seed);
+        host_->Frame();  // the first frame starts the play and shows the HUD
+    }
+    ~LevelDriver() {
+        host_.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+        engine::Log::SetConsoleEnabled(true);
+    }
+    LevelDriver(const LevelDriver&) = delete;
+    LevelDriver& operator=(const LevelDriver&) = delete;
+
+    bool ready() const { return GameController::Instance != nullptr; }
+    // Over: won, or out of space with the continue offer up (the driver
+    // never pays to continue).
+    bool ended() const {
+        const GamePlayData& d = GameController::Instance->gamePlayData();
+        if (d.isEndGame || frame_ > kMaxFramesPerPlay) return true;
+        PopupContinue* offer = PopupContinue::Instance();
+        return offer && offer->gameObject().activeInHierarchy();
+    }
+    bool won() const { return GameController::Instance->gamePlayData().pass; }
+
+    // Input for the next frame; call before each Step.
+    void Prepare() {
+        if (releasePending_) {
+            engine::Input::PointerReleased(tapAt_);
+            releasePending_ = false;
+            settleFrames_ = kSettleFrames;
+            return;
+        }
+        if (settleFrames_ > 0) {
+            --settleFrames_;
+            return;
+        }
+        if (BusMovement* v = Choose()) Tap(*v);
+    }
+    void Step() {
+        host_->Frame();
+        ++frame_;
+    }
+    void Frame() {
+        Prepare();
+        Step();
+    }
+    // Runs the current play to its end.
+    void Finish() {
+        while (!ended()) Frame();
+    }
+
+    // Puts the result popups away and starts the level afresh, as a replay
+    // does; the stored level is set back first, since a win moved it on.
+    void Restart() {
+        if (GameController::Instance->gamePlayData().isPlay)
+            GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
+                GameDevelopmentKit::Scripts::EventID::EndGame);
+        if (PopupWin* win = PopupWin::Instance(); win && win->gameObject().activeInHierarchy()) win->Close();
+        if (PopupContinue* offer = PopupContinue::Instance(); offer && offer->gameObject().activeInHierarchy())
+            offer->Close();
+        for (int i = 0; i < 30; ++i) host_->Frame();  // the popups' fade-out
+        engine::Prefs::SetInt("Level", level_);
+        GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
+            GameDevelopmentKit::Scripts::EventID::PlayGame);
+        frame_ = 0;
+        releasePending_ = false;
+        settleFrames_ = 0;
+        idleFrames_ = 0;
+    }
+
+private:
+    static constexpr int kSettleFrames = 12;
+    static constexpr int kPatienceFrames = 5 * 60;
+
+    BusMovement* Choose() {
+        GamePlayData& d = GameController::Instance->gamePlayData();
+        if (!d.isPlay || !d.busParkingsUnlock || d.countParkingBusy >= static_cast<int>(d.Unlocked().size()))
+            return nullptr;
+        standing_.clear();
+        std::fill(seatsFree_.begin(), seatsFree_.end(), 0);
+        bool onTheWay = false;
+        host_->scene().ForEachObject([&](engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            auto* v = o.GetComponent<BusMovement>();
+            if (!v) return;
+            if (v->isEnteredParkingLot) {
+                if (v->id >= 0 && v->id < kColors) seatsFree_[static_cast<std::size_t>(v->id)] += v->TotalEmptySeat();
+                return;
+            }
+            if (v->isMove) onTheWay = true;
+            else standing_.push_back(v);
+        });
+        if (onTheWay || standing_.empty()) return nullptr;
+
+        const std::size_t head = FirstUnseated(d, -1);
+        const int headColor = head < d.Colors().size() ? d.Colors()[head] : -1;
+        const int freeSlots = static_cast<int>(d.Unlocked().size()) - d.countParkingBusy;
+
+        BusMovement* best = nullptr;
+        std::size_t bestAt = SIZE_MAX;
+        for (BusMovement* v : standing_) {
+            if (BlockerOf(*v) != v) continue;
+            const std::size_t at = FirstUnseated(d, v->id);
+            if (!best || at < bestAt) {
+                best = v;
+                bestAt = at;
+            }
+        }
+        BusMovement* choice = nullptr;
+        if (best && bestAt == head) {
+            choice = best;
+        } else if (BusMovement* opener = OpenerFor(headColor); opener && freeSlots > 1) {
+            choice = opener;  // clears the way of a vehicle the head needs
+        } else if (best && bestAt != SIZE_MAX && freeSlots > 1) {
+            choice = best;
+        }
+        // The last free slot goes only to the colour at the head; after a
+        // long wait (a belt or garage may still bring it) the driver takes
+        // what there is.
+        if (!choice && ++idleFrames_ >= kPatienceFrames) choice = best;
+        if (choice) idleFrames_ = 0;
+        return choice;
+    }
+
+    // Index in the line of the first passenger of `color` (any colour for
+    // -1) whom the seats already parked cannot take.
+    std::size_t FirstUnseated(GamePlayData& d, int color) {
+        std::copy(seatsFree_.begin(), seatsFree_.end(), seatsLeft_.begin());
+        const std::vector<int>& line = d.Colors();
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const int c = line[i];
+            if (c >= 0 && c < kColors && seatsLeft_[static_cast<std::size_t>(c)] > 0) {
+                --seatsLeft_[static_cast<std::size_t>(c)];
+                continue;
+            }
+            if (color < 0 || c == color) return i;
+        }
+        return SIZE_MAX;
+    }
+
+    // A standing vehicle whose way out is clear and which stands in the way
+    // of one of `color`, directly or through a short chain of blockers.
+    BusMovement* OpenerFor(int color) {
+        for (BusMovement* v : standing_) {
+            if (v->id != color) continue;
+            BusMovement* at = v;
+            for (int depth = 0; depth < 4; ++depth) {
+                BusMovement* blocker = BlockerOf(*at);
+                if (!blocker) break;  // a wall or a garage: nothing to move
+                if (blocker == at) {
+                    if (at != v) return at;
+                    break;
+                }
+                at = blocker;
+            }
+        }
+        return nullptr;
+    }
+
+    // The vehicle's own sweep, as a tap makes it: the vehicle itself when
+    // its way is clear, the vehicle it would bump into, or null for any
+    // other obstacle.
+    static BusMovement* BlockerOf(BusMovement& v) {
+        if (!v.boxCollider) return nullptr;
+        const engine::Transform& t = v.transform();
+        engine::RaycastHit hit;
+        if (!engine::Physics::BoxCast(t.position() + v.boxCollider->center(),
+                                      v.boxCollider->size() * t.lossyScale() * 0.5f, t.forward(), hit, t.rotation(),
+                                      BusMovement::kSweepDistance, GameLayer::Bus() | GameLayer::Obstacle()))
+            return &v;
+        return hit.collider ? hit.collider->gameObject().GetComponent<BusMovement>() : nullptr;
+    }
+
+    void Tap(BusMovement& v) {
+        glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(v.transform().position());
+        tapAt_ = {s.x, s.y};
+        engine::Input::PointerMoved(tapAt_);
+        engine::Input::PointerPressed(tapAt_);
+        releasePending_ = true;
+    }
+
+    int level_;
+    fs::path dataDir_;
+    std::unique_ptr<GameHost> host_;
+    long frame_ = 0;
+    bool releasePending_ = false;
+    int settleFrames_ = 0;
+    int idleFrames_ = 0;
+    static constexpr int kColors = 64;
+    std::vector<BusMovement*> standing_;
+    std::vector<int> seatsFree_ = std::vector<int>(kColors, 0), seatsLeft_ = std::vector<int>(kColors, 0);
+    glm::vec2 tapAt_{0.0f};
+};
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty()) return 0.0;
+    auto at = samples.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), at, samples.end());
+    return *at;
+}
+
+// Plays the level once to its end, so every pool, popup and routine frame
+// a play needs exists, and starts the next play.
+bool WarmUp(LevelDriver& driver, benchmark::State& state) {
+    if (!driver.ready()) {
+        state.SkipWithError("the game scene did not start");
+        return false;
+    }
+    driver.Finish();
+    driver.Restart();
+    return true;
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+    LevelDriver driver(kBusiestLevel, kSeed);
+    if (!WarmUp(driver, state)) return;
+
+    std::vector<double> frameMicros;
+    frameMicros.reserve(1 << 20);
+    long plays = 0, wins = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        driver.Prepare();
+        state.ResumeTiming();
+        auto start = Clock::now();
+        driver.Step();
+        auto end = Clock::now();
+        if (frameMicros.size() < frameMicros.capacity())
+            frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (driver.ended()) {
+            state.PauseTiming();
+            ++plays;
+            wins += driver.won();
+            driver.Restart();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["median_us"] = Percentile(frameMicros, 0.5);
+    state.counters["p90_us"] = Percentile(frameMicros, 0.9);
+    state.counters["max_us"] = frameMicros.empty() ? 0.0 : *std::max_element(frameMicros.begin(), frameMicros.end());
+    state.counters["plays"] = static_cast<double>(plays);
+    state.counters["wins"] = static_cast<double>(wins);
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(40000);
+
+void BM_GameplayFrameAllocations(benchmark::State& state) {
+    LevelDriver driver(kBusiestLevel, kSeed);
+    if (!WarmUp(driver, state)) return;
+
+    std::uint64_t inFrames = 0, frames = 0, framesAllocating = 0;
+    for (auto _ : state) {
+        driver.Prepare();
+        const std::uint64_t before = bench::AllocationCount();
+        driver.Step();
+        const std::uint64_t made = bench::AllocationCount() - before;
+        inFrames += made;
+        framesAllocating += made > 0;
+        ++frames;
+        if (driver.ended()) driver.Restart();
+    }
+    state.counters["allocs/frame"] = frames ? static_cast<double>(inFrames) / static_cast<double>(frames) : 0.0;
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+}
+BENCHMARK(BM_GameplayFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(40000);
+
+// A whole level played by `curbside autoplay`'s player on a booted game:
+// each iteration reloads the game scene and plays the level to its win.
+void BM_AutoplayLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    engine::Log::SetConsoleEnabled(false);
+    const fs::path dataDir = ScratchDataDir("autoplay");
+    fs::remove_all(dataDir);
+    InstallGameSubsystems();
+    {
+        GameHostOptions options;
+        options.dataDir = dataDir;
+        GameHost host(std::move(options));
+        host.Start(kSeed);
+        const LevelModel::Templates templates = LevelModel::Templates::Load();
+
+        double gameSeconds = 0.0;
+        long taps = 0;
+        for (auto _ : state) {
+            Autoplay::Result r = Autoplay::PlayLevel(host.scene(), level, templates, kSeed);
+            if (!r.won) {
+                state.SkipWithError(r.Line().c_str());
+                break;
+            }
+            gameSeconds += r.gameSeconds;
+            taps += r.taps;
+        }
+        state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+        state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+        state.counters["taps"] = benchmark::Counter(static_cast<double>(taps), benchmark::Counter::kAvgIterations);
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(kBusiestLevel)->Unit(benchmark::kMillisecond);
+
+// The shipped script that wins level 1, as `curbside play --headless` runs
+// it: a fresh store and a fresh boot each time, the win popup's payout and
+// the start of level 2 included.
+void BM_ScriptedWinLevel1(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    std::string error;
+    auto script = PlayScript::Load(fs::path(CURBSIDE_ASSETS_DIR) / "Scripts" / "WinLevel1.json", error);
+    if (!script) return state.SkipWithError(error.c_str());
+    const fs::path dataDir = ScratchDataDir("script");
+    InstallGameSubsystems();
+
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dataDir);
+        state.ResumeTiming();
+        GameHostOptions options;
+        options.dataDir = dataDir;
+        GameHost host(std::move(options));
+        if (!HeadlessRunner::Play(host, *script, script->seed.value_or(HeadlessRunner::kDefaultSeed), error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        gameSeconds += engine::Time::time();
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_ScriptedWinLevel1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
