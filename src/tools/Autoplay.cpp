@@ -142,7 +142,6 @@ public:
         return gc && gc->GetGamePlayData().pass && gc->GetGamePlayData().isEndGame;
     }
     bool lost() const { return popups_.outOfSpace; }
-    const std::string& firstError() const { return errors_.first; }
 
     void Frame() { scene_.Step(scene_.fixedStep()); }
 
