@@ -38,10 +38,16 @@ std::optional<Sighting> SightingOf(const Json& line) {
     return std::nullopt;
 }
 
+// The object is named like the last name, and the earlier names are its
+// ancestors in that order, not necessarily its direct parents: "PopupWin/NextGame"
+// reaches PopupWin/panel/NextGame, so scripts do not depend on a layout's
+// inner containers.
 bool PathEndsWith(const engine::GameObject& object, const std::vector<std::string>& names) {
-    const engine::GameObject* o = &object;
-    for (std::size_t i = names.size(); i-- > 0;) {
-        if (!o || o->name() != names[i]) return false;
+    if (names.empty() || object.name() != names.back()) return false;
+    const engine::GameObject* o = object.parent();
+    for (std::size_t i = names.size() - 1; i-- > 0;) {
+        while (o && o->name() != names[i]) o = o->parent();
+        if (!o) return false;
         o = o->parent();
     }
     return true;

@@ -199,6 +199,14 @@ TEST_F(ClickTest, PressesTheFirstLiveButtonWhosePathEndsWithTheNames) {
     EXPECT_EQ(next, 3);
 }
 
+TEST_F(ClickTest, EarlierNamesMayBeAnyAncestorsInOrder) {
+    int clicks = 0;
+    MakeButton(GameObject::Create("Panel", popup_), "NextGame", {540, 900}, &clicks);
+    ASSERT_EQ(Play(R"([{"click": "PopupWin/NextGame"}, {"click": "Canvas/PopupWin/NextGame"}])"), "");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_NE(Play(R"([{"click": "PopupWin/Canvas/NextGame"}])"), "") << "the ancestors must come in order";
+}
+
 TEST_F(ClickTest, FailsWhenNoLiveButtonMatchesOrTheTapCannotReachIt) {
     int clicks = 0;
     MakeButton(popup_, "NextGame", {540, 900}, &clicks);
