@@ -196,10 +196,25 @@ protected:
     // closes the popups and checks that the play left nothing behind.
     bool EndPlay(std::size_t routineBaseline) {
         if (play().isPlay) gc().CancelGame();
-        if (!Frames(60) || !CloseAllPopups()) return false;
+        if (!Frames(60) || !CloseAllPopups() || !WaitForToasts()) return false;
         CheckEnded(routineBaseline);
         ++plays_;
         return !HasFailure();
+    }
+
+    // A toast shown just before the end keeps its own timer running; it
+    // belongs to the screen, not to the play.
+    bool WaitForToasts() {
+        for (int frame = 0; frame < 600; ++frame) {
+            bool showing = false;
+            scene.ForEachObject([&showing](engine::GameObject& o) {
+                showing = showing || (o.name() == "PopupText" && o.activeInHierarchy());
+            });
+            if (!showing) return true;
+            if (!Frame()) return false;
+        }
+        ADD_FAILURE() << "a toast stays up for ten seconds";
+        return false;
     }
 
     bool OutOfSpace() {
