@@ -96,6 +96,15 @@ private:
     int sink_ = 0;
 };
 
+}  // namespace
+
+class AutoplayDriverAccess {
+public:
+    static const Autoplay::TapRecorder& Recorder() { return Autoplay::s_recorder; }
+};
+
+namespace {
+
 class Driver {
 public:
     Driver(engine::Scene& scene, const LevelModel& model) : scene_(scene), model_(model) {}
@@ -117,6 +126,7 @@ public:
                 if (vehicle && why.empty()) why = "no screen point of it takes the tap";
                 return fmt::format("{}: waited {} s, {}", Describe(ref), Autoplay::kWaitLimit, why);
             }
+            if (const Autoplay::TapRecorder& record = AutoplayDriverAccess::Recorder()) record(point);
             engine::Input::PointerMoved(point);
             engine::Input::PointerPressed(point);
             Frame();

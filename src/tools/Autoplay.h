@@ -16,8 +16,11 @@
 // retries a few times before it gives the level up.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "tools/LevelModel.h"
 
@@ -66,4 +69,13 @@ public:
     static int Run(engine::Scene& scene, const Options& options, std::ostream& out, std::ostream& err);
 
     static void AddOptions(CLI::App& command, Options& options);
+
+    // Told of every tap as it is pressed (screen point, origin bottom-left),
+    // so a run can be written down as a script that replays it exactly.
+    using TapRecorder = std::function<void(glm::vec2 screen)>;
+    static void SetTapRecorder(TapRecorder recorder) { s_recorder = std::move(recorder); }
+
+private:
+    friend class AutoplayDriverAccess;
+    static inline TapRecorder s_recorder{};
 };

@@ -1,5 +1,7 @@
 #include "tools/LevelCommands.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -7,12 +9,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/Input.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "level/LevelFile.h"
 #include "tools/LevelChecker.h"
 #include "tools/LevelDesigner.h"
+#include "tools/Autoplay.h"
 #include "tools/LevelReplay.h"
-#include "tools/LevelScript.h"
 
 namespace {
 
@@ -113,6 +117,26 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return failed == 0 ? 0 : 1;
 }
 
+namespace {
+// A play script of recorded taps: each press latches in the frame after the
+// one it was recorded in, as the runner's tap does; waits are whole frames.
+nlohmann::ordered_json RecordedScript(int level, std::uint32_t seed,
+                                      const std::vector<std::pair<std::int64_t, glm::vec2>>& taps) {
+    const double step = 1.0 / 60.0;
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    std::int64_t cursor = 0;
+    for (const auto& [frame, screen] : taps) {
+        if (frame > cursor) steps.push_back({{"wait", static_cast<double>(frame - cursor) * step}});
+        const double fromTop = static_cast<double>(engine::Screen::height()) - screen.y;
+        steps.push_back({{"tap_screen", {screen.x, fromTop}}});
+        cursor = std::max(cursor, frame) + 2;
+    }
+    // Level 3 asks a player who has not rated for a rating before the win popup.
+    steps.push_back({{"until", level == 3 ? "popup:PopupRate" : "popup:PopupWin"}, {"timeout", 120}});
+    return {{"prefs", {{"Level", level}}}, {"seed", seed}, {"steps", steps}};
+}
+}  // namespace
+
 int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o = Parse(args);
     if (o.error.empty() && o.levels.size() != 1) o.error = "give exactly one level number";
@@ -128,13 +152,22 @@ int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         err << report.Line() << '\n';
         return 1;
     }
-    // Check proved it winnable; solve again to get the taps themselves.
-    const std::string text = *engine::Resources::LoadText("Jsons/Level" + std::to_string(level));
-    const LevelDataWrapper file = *LevelFile::Parse(text, true);
-    const LevelLayout layout = *LevelLayout::Parse(*engine::Resources::LoadText(LevelLayout::kPath + std::to_string(level)));
-    const LevelModel model = LevelModel::Build(file, layout, templates);
-    const LevelSolver::Solution solution = *LevelSolver::Solve(model);
-    out << LevelScript::Build(level, model, solution).dump(2) << '\n';
+    // Play the solution closed-loop through the real game once and write down
+    // what was pressed and when: on the fixed clock and the same seeds the
+    // headless runner replays exactly that, belts and all.
+    std::vector<std::pair<std::int64_t, glm::vec2>> taps;
+    Autoplay::SetTapRecorder([&taps](glm::vec2 screen) { taps.emplace_back(engine::Time::frameCount(), screen); });
+    Autoplay::Result played;
+    {
+        LevelReplay replay;
+        played = replay.Play(level, templates);
+    }
+    Autoplay::SetTapRecorder({});
+    if (!played.won) {
+        err << "levels solve: the game did not win level " << level << " with the solution: " << played.reason << '\n';
+        return 1;
+    }
+    out << RecordedScript(level, LevelReplay::kSeed + static_cast<std::uint32_t>(level), taps).dump(2) << '\n';
     return 0;
 }
 

@@ -33,20 +33,20 @@ protected:
     std::filesystem::path overlay;
 };
 
-TEST_F(LevelCommandsTest, SolveWritesAScriptWithOneTapPerVehicle) {
+TEST_F(LevelCommandsTest, SolveWritesAScriptOfScreenTapsEndingAtTheWin) {
     ASSERT_EQ(Run({"solve", "12"}), 0) << err.str();
     const auto script = nlohmann::json::parse(out.str());
     EXPECT_EQ(script["prefs"]["Level"], 12);
     int taps = 0;
     for (const auto& step : script["steps"]) {
-        if (step.contains("tap_world")) {
+        if (step.contains("tap_screen")) {
             ++taps;
-            EXPECT_EQ(step["tap_world"].size(), 2u);
+            EXPECT_EQ(step["tap_screen"].size(), 2u);
         } else {
             EXPECT_TRUE(step.contains("wait") || step.contains("until")) << step.dump();
         }
     }
-    EXPECT_EQ(taps, 10);  // level 12: six in the lot, four on the belt
+    EXPECT_GE(taps, 10);  // level 12: six in the lot, four on the belt; a retried tap counts again
     EXPECT_EQ(script["steps"].back()["until"], "popup:PopupWin");
 }
 
