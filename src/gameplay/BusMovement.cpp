@@ -19,6 +19,7 @@
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MoveTrace.h"
+#include "gameplay/PointPath.h"
 #include "gameplay/Passenger.h"
 #include "level/PoolManager.h"
 #include "ui/kit/HelperScript.h"
@@ -119,30 +120,20 @@ engine::Routine BusMovement::IEMove() {
 }
 
 void BusMovement::OnMovement() {
-    float step = currentMoveSpeed * engine::Time::deltaTime();
-    glm::vec3 pos = transform().position();
-    glm::vec3 delta = targetPoint - pos;
-    float sq = glm::dot(delta, delta);
-    if (sq == 0.0f || (step >= 0.0f && sq <= step * step)) {
-        transform().SetPosition(targetPoint);
+    if (PointPath::StepToward(transform(), targetPoint, currentMoveSpeed * engine::Time::deltaTime())) {
         OnFinishPointTarget();
         return;
     }
-    transform().SetPosition(pos + delta / std::sqrt(sq) * step);
     if (canRotate) {
         transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), targetPoint, rotationSpeed));
     }
 }
 
 void BusMovement::OnFinishPointTarget() {
-    if (indexPoint >= static_cast<int>(listPointTarget.size()) - 1) {
-        isMove = false;
-        Action finish = _onFinish;
-        if (finish) finish();
-        return;
-    }
-    ++indexPoint;
-    targetPoint = listPointTarget[static_cast<std::size_t>(indexPoint)];
+    if (!PointPath::Advance(listPointTarget, indexPoint, targetPoint)) return;
+    isMove = false;
+    Action finish = _onFinish;
+    if (finish) finish();
 }
 
 // The tap ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "gameplay/BusParking.h"
 #include "gameplay/EventDispatcher.h"
 #include "gameplay/MoveTrace.h"
+#include "gameplay/PointPath.h"
 #include "ui/kit/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
@@ -81,16 +82,7 @@ engine::Routine Helicopter::IEMove() {
 }
 
 void Helicopter::OnMovement() {
-    float step = moveSpeed * engine::Time::deltaTime();
-    glm::vec3 pos = transform().position();
-    glm::vec3 delta = targetPoint - pos;
-    float sq = glm::dot(delta, delta);
-    if (sq == 0.0f || (step >= 0.0f && sq <= step * step)) {
-        transform().SetPosition(targetPoint);
-        OnFinishPointTarget();
-        return;
-    }
-    transform().SetPosition(pos + delta / std::sqrt(sq) * step);
+    if (PointPath::StepToward(transform(), targetPoint, moveSpeed * engine::Time::deltaTime())) OnFinishPointTarget();
 }
 
 void Helicopter::UpdateRotate() {
@@ -99,14 +91,10 @@ void Helicopter::UpdateRotate() {
 }
 
 void Helicopter::OnFinishPointTarget() {
-    if (indexPoint >= static_cast<int>(listPointTarget.size()) - 1) {
-        isMove = false;
-        Action finish = _onFinish;
-        if (finish) finish();
-        return;
-    }
-    ++indexPoint;
-    targetPoint = listPointTarget[static_cast<std::size_t>(indexPoint)];
+    if (!PointPath::Advance(listPointTarget, indexPoint, targetPoint)) return;
+    isMove = false;
+    Action finish = _onFinish;
+    if (finish) finish();
 }
 
 void Helicopter::GapBus(BusMovement* vehicle, BusParking* busParking, Action onFinish) {

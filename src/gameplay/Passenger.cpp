@@ -14,6 +14,7 @@
 #include "gameplay/EventDispatcher.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MoveTrace.h"
+#include "gameplay/PointPath.h"
 #include "ui/kit/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
@@ -98,29 +99,19 @@ engine::Routine Passenger::IEMove() {
 }
 
 void Passenger::OnMovement() {
-    float step = moveSpeed * engine::Time::deltaTime();
-    glm::vec3 pos = transform().position();
-    glm::vec3 delta = targetPoint - pos;
-    float sq = glm::dot(delta, delta);
-    if (sq == 0.0f || (step >= 0.0f && sq <= step * step)) {
-        transform().SetPosition(targetPoint);
+    if (PointPath::StepToward(transform(), targetPoint, moveSpeed * engine::Time::deltaTime())) {
         OnFinishPointTarget();
         return;
     }
-    transform().SetPosition(pos + delta / std::sqrt(sq) * step);
     transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), targetPoint, rotationSpeed));
 }
 
 void Passenger::OnFinishPointTarget() {
-    if (indexPoint >= static_cast<int>(listPointTarget.size()) - 1) {
-        isMove = false;
-        PlayIdle();
-        Action finish = _onFinish;
-        if (finish) finish();
-        return;
-    }
-    ++indexPoint;
-    targetPoint = listPointTarget[static_cast<std::size_t>(indexPoint)];
+    if (!PointPath::Advance(listPointTarget, indexPoint, targetPoint)) return;
+    isMove = false;
+    PlayIdle();
+    Action finish = _onFinish;
+    if (finish) finish();
 }
 
 void Passenger::MoveToBus(BusParking* busParking, Action onFinish) {
