@@ -229,3 +229,21 @@ TEST_F(GameControllerTest, RunningOutOfSpaceOffersTheContinueOnce) {
     EXPECT_EQ(offers, 1);
     EXPECT_TRUE(play().isPlay);
 }
+
+TEST_F(GameControllerTest, AVehicleInTheVipSlotCountsTowardsRunningOutOfSpace) {
+    WriteLayout(1, 2, 0);
+    // One ordinary slot filled by red, the VIP slot by blue (which keeps two
+    // seats free), the head wants green: out of space although the second
+    // ordinary slot is still free.
+    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -14, 0}},
+               {2, 2, 2, 2, 0, 0, 0, 0, 1, 1});
+    StartGame(1);
+    Run(1.0);
+    VehicleAt(-4, -8)->Move();
+    ASSERT_TRUE(gc().CallVip());
+    gc().PlayerTouchBus(VehicleAt(4, -8));
+    ASSERT_TRUE(RunUntil([&] { return CountTrace("popup", "name", "PopupOutOfSpace") > 0; }, 20.0));
+    EXPECT_EQ(play().countParkingBusy, 2);
+    EXPECT_EQ(play().countBusInParking, 2);
+    EXPECT_FALSE(play().Unlocked()[1]->ParkingSpaceIsTaken()) << "an ordinary slot was still free";
+}
