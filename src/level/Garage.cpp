@@ -63,7 +63,10 @@ engine::Routine Garage::WaitCheckBlock() {
 }
 
 void Garage::CheckBlock() {
-    if (!boxCollider) return;
+    // The wait of the build runs on the level object and a hook can fire
+    // late, so this may come after the play ended and the garage went
+    // inactive: a vehicle let out then would never go back to its pool.
+    if (!boxCollider || !isActiveAndEnabled()) return;
     // The volume's x scale serves all three axes, as the asset was made with
     // a uniform scale.
     const glm::vec3 scale = boxCollider->transform().lossyScale();
