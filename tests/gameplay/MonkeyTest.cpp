@@ -19,6 +19,7 @@
 #include "gameplay/EventDispatcher.h"
 #include "level/ConveyorBelt.h"
 #include "level/PoolManager.h"
+#include "level/TimedObject.h"
 #include "ui/kit/BaseBox.h"
 
 namespace {
@@ -196,24 +197,25 @@ protected:
     // closes the popups and checks that the play left nothing behind.
     bool EndPlay(std::size_t routineBaseline) {
         if (play().isPlay) gc().CancelGame();
-        if (!Frames(60) || !CloseAllPopups() || !WaitForToasts()) return false;
+        if (!Frames(60) || !CloseAllPopups() || !WaitForEffects()) return false;
         CheckEnded(routineBaseline);
         ++plays_;
         return !HasFailure();
     }
 
-    // A toast shown just before the end keeps its own timer running; it
-    // belongs to the screen, not to the play.
-    bool WaitForToasts() {
+    // A toast shown, or a touch or hit effect started, just before the end
+    // keeps its own timer running; they belong to the screen, not to the play.
+    bool WaitForEffects() {
         for (int frame = 0; frame < 600; ++frame) {
             bool showing = false;
             scene.ForEachObject([&showing](engine::GameObject& o) {
-                showing = showing || (o.name() == "PopupText" && o.activeInHierarchy());
+                if (showing || !o.activeInHierarchy()) return;
+                showing = o.name() == "PopupText" || o.GetComponent<TimedObject>();
             });
             if (!showing) return true;
             if (!Frame()) return false;
         }
-        ADD_FAILURE() << "a toast stays up for ten seconds";
+        ADD_FAILURE() << "a toast or an effect stays up for ten seconds";
         return false;
     }
 
@@ -268,7 +270,14 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
     auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
 
     for (tap_ = 0; tap_ < kTaps && !HasFailure(); ++tap_) {
-        if (play().isEndGame || OutOfSpace()) {
+        // Now and then the player gives up at once, however young the play:
+        // a replay in one go, or an end, checked, and a fresh start.
+        if (play().isPlay && chance(0.005)) {
+            gc().ReplayGame();
+            ASSERT_TRUE(Frame());
+            continue;
+        }
+        if (play().isEndGame || OutOfSpace() || chance(0.01)) {
             // Give up (or leave the win) and start the next play in the same scene.
             ASSERT_TRUE(EndPlay(baseline));
             engine::Prefs::SetInt("Level", level);
