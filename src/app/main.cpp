@@ -1,5 +1,10 @@
 // curbside: the desktop game with no arguments, or one of the subcommands.
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
@@ -20,12 +25,26 @@ int main(int argc, char** argv) {
                      Autoplay::AddOptions(sub, *options);
                      return [options, &common] {
                          InstallGameSubsystems();
-                         GameHostOptions boot;
-                         boot.dataDir = common.dataDir;
-                         boot.assetOverlays = common.assets;
-                         GameHost host(std::move(boot));
-                         host.Start(options->seed);
-                         return Autoplay::Run(host.scene(), *options, std::cout, std::cerr);
+                         // Autoplay stores levels and coins as it wins: unless a data
+                         // folder was asked for, it plays in a fresh one and never
+                         // touches the player's progress.
+                         const bool own = common.dataDir.empty() || common.dataDir == GameHost::DefaultDataDir();
+                         std::error_code ec;
+                         const std::filesystem::path dir =
+                             own ? std::filesystem::temp_directory_path(ec) /
+                                       ("curbside-autoplay-" + std::to_string(::getpid()))
+                                 : common.dataDir;
+                         int code = 0;
+                         {
+                             GameHostOptions boot;
+                             boot.dataDir = dir;
+                             boot.assetOverlays = common.assets;
+                             GameHost host(std::move(boot));
+                             host.Start(options->seed);
+                             code = Autoplay::Run(host.scene(), *options, std::cout, std::cerr);
+                         }
+                         if (own) std::filesystem::remove_all(dir, ec);
+                         return code;
                      };
                  });
     // Further subcommands and the desktop front end register here, one call
