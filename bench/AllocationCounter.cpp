@@ -1,8 +1,13 @@
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include <execinfo.h>
 
 namespace {
 
@@ -10,14 +15,38 @@ namespace {
 // did the work.
 std::atomic<std::uint64_t> g_allocations{0};
 
+// Call stacks of the allocations made while recording is on, kept in static
+// storage so recording never allocates itself.
+constexpr int kSiteDepth = 16;
+constexpr std::size_t kMaxSites = 1 << 16;
+struct Site {
+    void* frames[kSiteDepth];
+    int depth;
+};
+Site g_sites[kMaxSites];
+std::atomic<std::size_t> g_siteCount{0};
+std::atomic<bool> g_recording{false};
+thread_local bool t_inRecorder = false;
+
+void RecordSite() {
+    if (!g_recording.load(std::memory_order_relaxed) || t_inRecorder) return;
+    std::size_t at = g_siteCount.fetch_add(1, std::memory_order_relaxed);
+    if (at >= kMaxSites) return;
+    t_inRecorder = true;
+    g_sites[at].depth = backtrace(g_sites[at].frames, kSiteDepth);
+    t_inRecorder = false;
+}
+
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
     auto align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     std::size_t rounded = ((size ? size : 1) + align - 1) / align * align;
@@ -28,7 +57,56 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 }  // namespace
 
 namespace bench {
+
 std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+bool AllocationSitesWanted() {
+    const char* v = std::getenv("CURBSIDE_ALLOCATION_SITES");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void RecordAllocationSites(bool on) {
+    if (on) {
+        // The first backtrace loads the unwinder, which allocates; do it
+        // before recording starts.
+        void* warm[2];
+        backtrace(warm, 2);
+    }
+    g_recording.store(on, std::memory_order_relaxed);
+}
+
+void PrintAllocationSites(int top) {
+    const std::size_t count = std::min(g_siteCount.load(), kMaxSites);
+    // Group equal stacks: sort indices by stack, then count runs.
+    static std::size_t order[kMaxSites];
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    auto less = [](std::size_t a, std::size_t b) {
+        const Site &x = g_sites[a], &y = g_sites[b];
+        if (x.depth != y.depth) return x.depth < y.depth;
+        return std::memcmp(x.frames, y.frames, sizeof(void*) * static_cast<std::size_t>(x.depth)) < 0;
+    };
+    auto same = [&](std::size_t a, std::size_t b) { return !less(a, b) && !less(b, a); };
+    std::sort(order, order + count, less);
+    struct Group {
+        std::size_t first, size;
+    };
+    static Group groups[kMaxSites];
+    std::size_t groupCount = 0;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count && same(order[i], order[j])) ++j;
+        groups[groupCount++] = {order[i], j - i};
+        i = j;
+    }
+    std::sort(groups, groups + groupCount, [](const Group& a, const Group& b) { return a.size > b.size; });
+    std::fprintf(stderr, "%zu allocations recorded in %zu distinct stacks\n", count, groupCount);
+    for (std::size_t g = 0; g < groupCount && g < static_cast<std::size_t>(top); ++g) {
+        const Site& s = g_sites[groups[g].first];
+        std::fprintf(stderr, "--- %zu allocations:\n", groups[g].size);
+        backtrace_symbols_fd(s.frames, s.depth, 2);
+    }
+}
+
 }  // namespace bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -20,6 +20,13 @@ namespace bench {
 // Allocations since the program started.
 std::uint64_t AllocationCount();
 
+// Finding where a steady state still allocates: with CURBSIDE_ALLOCATION_SITES
+// set, a benchmark records the call stack of every allocation it counts and
+// prints the most frequent stacks (addresses; `addr2line -Cfipe` names them).
+bool AllocationSitesWanted();
+void RecordAllocationSites(bool on);
+void PrintAllocationSites(int top);
+
 class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& state) : state_(state), start_(AllocationCount()) {}

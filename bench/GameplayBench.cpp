@@ -331,11 +331,14 @@ void BM_GameplayFrameAllocations(benchmark::State& state) {
     LevelDriver driver(kBusiestLevel, kSeed);
     if (!WarmUp(driver, state)) return;
 
+    const bool sites = bench::AllocationSitesWanted();
     std::uint64_t inFrames = 0, frames = 0, framesAllocating = 0;
     for (auto _ : state) {
         driver.Prepare();
         const std::uint64_t before = bench::AllocationCount();
+        if (sites) bench::RecordAllocationSites(true);
         driver.Step();
+        if (sites) bench::RecordAllocationSites(false);
         const std::uint64_t made = bench::AllocationCount() - before;
         inFrames += made;
         framesAllocating += made > 0;
@@ -344,6 +347,7 @@ void BM_GameplayFrameAllocations(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = frames ? static_cast<double>(inFrames) / static_cast<double>(frames) : 0.0;
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    if (sites) bench::PrintAllocationSites(100000);
 }
 BENCHMARK(BM_GameplayFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(40000);
 

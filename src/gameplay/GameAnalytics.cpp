@@ -71,8 +71,8 @@ void GameAnalytics::LogFirebaseLastScenariosProperty(std::string_view scenarios)
 
 void GameAnalytics::LogFirebaseTotalPlaysProperty(int total) { LogFirebaseProperty("total_playing", Text(total)); }
 
-void GameAnalytics::LogFirebaseEvent(std::string_view eventName, std::vector<Parameter> parameters) {
-    FirebaseManager::Instance().LogFirebaseEvent(eventName, std::move(parameters));
+void GameAnalytics::LogFirebaseEvent(std::string_view eventName, std::initializer_list<Parameter> parameters) {
+    FirebaseManager::Instance().LogFirebaseEvent(eventName, parameters);
 }
 
 void GameAnalytics::LogFirebaseProperty(std::string_view name, std::string_view value) {

@@ -4,8 +4,8 @@
 // reports are built on both. Everything passes through the kit's gateway,
 // which holds it back until the services are ready.
 
+#include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "kit/firebase/FirebaseEvent.h"
 
@@ -30,6 +30,6 @@ public:
     static void LogFirebaseLastScenariosProperty(std::string_view scenarios);
     static void LogFirebaseTotalPlaysProperty(int total);
 
-    static void LogFirebaseEvent(std::string_view eventName, std::vector<Parameter> parameters);
+    static void LogFirebaseEvent(std::string_view eventName, std::initializer_list<Parameter> parameters);
     static void LogFirebaseProperty(std::string_view name, std::string_view value);
 };

@@ -305,11 +305,11 @@ std::optional<std::string> FirebaseManager::GetRCStringValue(std::string_view ke
 
 // Analytics --------------------------------------------------------------------
 
-void FirebaseManager::LogFirebaseEvent(std::string_view eventName, std::vector<AnalyticsParameter> parameters) {
+void FirebaseManager::LogFirebaseEvent(std::string_view eventName, std::span<const AnalyticsParameter> parameters) {
     if (_isInitialized) {
         platform::firebase::FirebaseAnalytics::LogEvent(eventName, parameters);
     } else {
-        queuedEvents.push_back(FirebaseEvent{std::string(eventName), std::move(parameters)});
+        queuedEvents.push_back(FirebaseEvent{std::string(eventName), {parameters.begin(), parameters.end()}});
     }
 }
 

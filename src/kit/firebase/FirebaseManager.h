@@ -16,9 +16,11 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +61,12 @@ public:
     // Empty for a key with no in-app default before the service is ready.
     std::optional<std::string> GetRCStringValue(std::string_view key) const;
 
-    void LogFirebaseEvent(std::string_view eventName, std::vector<AnalyticsParameter> parameters);
+    // Sends at once when the services are ready (allocating nothing), else
+    // keeps a copy to send then.
+    void LogFirebaseEvent(std::string_view eventName, std::span<const AnalyticsParameter> parameters);
+    void LogFirebaseEvent(std::string_view eventName, std::initializer_list<AnalyticsParameter> parameters) {
+        LogFirebaseEvent(eventName, std::span(parameters.begin(), parameters.size()));
+    }
     void SetFirebaseProperty(std::string_view name, std::string_view value);
     void SetFirebaseUserId(std::string_view userId);
 

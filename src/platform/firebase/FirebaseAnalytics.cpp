@@ -1,19 +1,26 @@
 #include "platform/firebase/FirebaseAnalytics.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
 
+#include <sys/stat.h>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "platform/firebase/JsonLine.h"
 
 namespace platform::firebase {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json ParametersJson(const std::vector<Parameter>& parameters) {
+Json ParametersJson(std::span<const Parameter> parameters) {
     Json list = Json::array();
     for (const auto& p : parameters) {
         Json value;
@@ -23,18 +30,63 @@ Json ParametersJson(const std::vector<Parameter>& parameters) {
     return list;
 }
 
+// The events file of the current data folder, kept open between lines.
 // A broken data folder must not cost the game anything but this file, and
 // one error line per folder is enough to say so.
-void AppendToEventsFile(const Json& line) {
-    static std::filesystem::path s_reportedPath;
-    const auto path = FirebaseAnalytics::EventsFilePath();
-    std::ofstream out(path, std::ios::app);
-    if (out) out << line.dump() << '\n';
-    if (out) return;
-    if (path != s_reportedPath) {
-        s_reportedPath = path;
-        engine::Log::Errorf("Could not write the analytics events file {}", path.string());
+class EventsFile {
+public:
+    void Append(std::string_view line) {
+        const std::string& dir = engine::Device::facts().persistentDataPath.native();
+        if (file_ && (dir != dir_ || !StillAtPath())) Close();
+        if (!file_) Open(dir);
+        if (file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
+            std::fflush(file_) == 0)
+            return;
+        if (path_ != reportedPath_) {
+            reportedPath_ = path_;
+            engine::Log::Errorf("Could not write the analytics events file {}", path_);
+        }
+        Close();  // the next line tries again
     }
+
+    ~EventsFile() { Close(); }
+
+private:
+    void Open(const std::string& dir) {
+        dir_ = dir;
+        path_ = FirebaseAnalytics::EventsFilePath().string();
+        file_ = std::fopen(path_.c_str(), "a");
+    }
+
+    void Close() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    // False when the file was deleted or replaced since it was opened, so
+    // lines go to the file that is there now, not to an unlinked one.
+    bool StillAtPath() const {
+        struct stat atPath {}, open {};
+        return ::stat(path_.c_str(), &atPath) == 0 && ::fstat(fileno(file_), &open) == 0 &&
+               atPath.st_ino == open.st_ino && atPath.st_dev == open.st_dev;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string dir_;
+    std::string path_;
+    std::string reportedPath_;
+};
+
+EventsFile& Events() {
+    static EventsFile file;
+    return file;
+}
+
+// One line at a time on the main thread; its capacity is kept.
+std::string& LineBuffer() {
+    static std::string line;
+    line.clear();
+    return line;
 }
 
 }  // namespace
@@ -43,19 +95,42 @@ std::filesystem::path FirebaseAnalytics::EventsFilePath() {
     return engine::Device::facts().persistentDataPath / kEventsFileName;
 }
 
-void FirebaseAnalytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
-    Json params = ParametersJson(parameters);
-    engine::Trace::Emit("analytics", {{"name", name}, {"params", params}});
-    AppendToEventsFile({{"type", "analytics"}, {"name", name}, {"params", std::move(params)}});
+void FirebaseAnalytics::LogEvent(std::string_view name, std::span<const Parameter> parameters) {
+    if (engine::Trace::Enabled())
+        engine::Trace::Emit("analytics", {{"name", name}, {"params", ParametersJson(parameters)}});
+    std::string& line = LineBuffer();
+    line += R"({"type":"analytics","name":)";
+    JsonLine::AppendString(line, name);
+    line += R"(,"params":[)";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (i) line += ',';
+        line += '[';
+        JsonLine::AppendString(line, parameters[i].Name);
+        line += ',';
+        std::visit([&line](const auto& v) { JsonLine::AppendValue(line, v); }, parameters[i].value);
+        line += ']';
+    }
+    line += "]}";
+    Events().Append(line);
 }
 
 void FirebaseAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
-    engine::Trace::Emit("property", {{"name", name}, {"value", value}});
-    AppendToEventsFile({{"type", "property"}, {"name", name}, {"value", value}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("property", {{"name", name}, {"value", value}});
+    std::string& line = LineBuffer();
+    line += R"({"type":"property","name":)";
+    JsonLine::AppendString(line, name);
+    line += R"(,"value":)";
+    JsonLine::AppendString(line, value);
+    line += '}';
+    Events().Append(line);
 }
 
 void FirebaseAnalytics::SetUserId(std::string_view userId) {
-    AppendToEventsFile({{"type", "user_id"}, {"value", userId}});
+    std::string& line = LineBuffer();
+    line += R"({"type":"user_id","value":)";
+    JsonLine::AppendString(line, userId);
+    line += '}';
+    Events().Append(line);
 }
 
 }  // namespace platform::firebase

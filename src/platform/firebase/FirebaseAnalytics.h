@@ -3,10 +3,16 @@
 // reports, so each call becomes a trace line (`analytics`, `property`) and a
 // line of the events file in the data folder, one JSON object per line.
 // Main thread only, as the kit calls it.
+//
+// Once the events file is open, a call allocates nothing: the line is written
+// into a buffer that is kept, and the file stays open (it is reopened when
+// the data folder changes or the file was moved away underneath it). A trace
+// line is built only while a trace sink listens.
 
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/firebase/Parameter.h"
 
@@ -16,7 +22,10 @@ class FirebaseAnalytics {
 public:
     static constexpr const char* kEventsFileName = "firebase_events.jsonl";
 
-    static void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
+    static void LogEvent(std::string_view name, std::span<const Parameter> parameters);
+    static void LogEvent(std::string_view name, std::initializer_list<Parameter> parameters) {
+        LogEvent(name, std::span(parameters.begin(), parameters.size()));
+    }
     static void SetUserProperty(std::string_view name, std::string_view value);
     static void SetUserId(std::string_view userId);
 

@@ -105,6 +105,13 @@ public:
         return lines;
     }
 
+    std::vector<std::string> EventsFileText() const {
+        std::vector<std::string> lines;
+        std::ifstream in(dataDir / "firebase_events.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
     std::filesystem::path dataDir;
     std::vector<Json> sent;  // analytics and property trace lines
     std::vector<LogLine> logs;

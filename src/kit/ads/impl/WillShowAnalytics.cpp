@@ -15,12 +15,12 @@ void LogWillShow(std::string_view eventName, bool hasAds, std::string_view netwo
     bool hasInternet = engine::Device::facts().internetReachability != engine::NetworkReachability::NotReachable;
     AnalyticsParameters parameters;
     parameters.reserve(4 + extras.size());
-    parameters.emplace_back("has_ads", TrueFalse(hasAds));
-    parameters.emplace_back("network", std::string(network));
-    parameters.emplace_back("placement", std::string(placement));
-    parameters.emplace_back("has_internet", TrueFalse(hasInternet));
+    parameters.push_back({"has_ads", TrueFalse(hasAds)});
+    parameters.push_back({"network", network});
+    parameters.push_back({"placement", placement});
+    parameters.push_back({"has_internet", TrueFalse(hasInternet)});
     parameters.insert(parameters.end(), extras.begin(), extras.end());
-    Firebase::FirebaseManager::Instance().LogFirebaseEvent(eventName, std::move(parameters));
+    Firebase::FirebaseManager::Instance().LogFirebaseEvent(eventName, parameters);
 }
 
 }  // namespace
