@@ -5,10 +5,16 @@
 //
 // Invoke runs over the list as it was when the call began, like an immutable
 // multicast delegate: callbacks added or removed by a callback take effect from
-// the next Invoke. The list is shared copy-on-write with running invocations,
-// so the steady state neither copies nor allocates.
+// the next Invoke. A running Invoke pins the version it runs over; a change
+// made meanwhile goes into another version. Versions that nobody runs over
+// any more are kept as spares with their capacity, so once a list has seen
+// its usual traffic, neither invoking nor changing it allocates.
+//
+// A list destroyed by one of its own callbacks stays safe: the running Invoke
+// finishes over its pinned version and frees it.
 
-#include <memory>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/Delegate.h"
@@ -20,14 +26,36 @@ class CallbackList {
 public:
     using Callback = Delegate<void(Args...)>;
 
+    CallbackList() = default;
+    CallbackList(const CallbackList& other) { *this = other; }
+    CallbackList& operator=(const CallbackList& other) {
+        if (this == &other) return *this;
+        if (other.Empty()) Clear();
+        else Mutable() = other.current_->items;
+        return *this;
+    }
+    CallbackList(CallbackList&& other) noexcept { *this = std::move(other); }
+    CallbackList& operator=(CallbackList&& other) noexcept {
+        if (this == &other) return *this;
+        Release();
+        current_ = std::exchange(other.current_, nullptr);
+        versions_ = std::move(other.versions_);
+        other.versions_.clear();
+        for (Version* v : versions_) v->owner = this;
+        return *this;
+    }
+    ~CallbackList() { Release(); }
+
     void Add(const Callback& cb) { Mutable().push_back(cb); }
 
     // Removes the last occurrence of `cb`; returns whether one was found.
     bool Remove(const Callback& cb) {
-        if (!items_) return false;
-        for (std::size_t i = items_->size(); i-- > 0;) {
-            if ((*items_)[i] == cb) {
-                Mutable().erase(Mutable().begin() + static_cast<std::ptrdiff_t>(i));
+        if (!current_) return false;
+        const std::vector<Callback>& items = current_->items;
+        for (std::size_t i = items.size(); i-- > 0;) {
+            if (items[i] == cb) {
+                std::vector<Callback>& changed = Mutable();
+                changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
             }
         }
@@ -35,44 +63,87 @@ public:
     }
 
     void Clear() {
-        if (items_) Mutable().clear();
+        if (!current_) return;
+        if (current_->pins > 0) current_ = nullptr;  // the running Invoke keeps its version
+        else current_->items.clear();
     }
 
-    bool Empty() const { return !items_ || items_->empty(); }
-    std::size_t Count() const { return items_ ? items_->size() : 0; }
+    bool Empty() const { return !current_ || current_->items.empty(); }
+    std::size_t Count() const { return current_ ? current_->items.size() : 0; }
     bool Contains(const Callback& cb) const {
-        if (!items_) return false;
-        for (const auto& item : *items_)
+        if (!current_) return false;
+        for (const auto& item : current_->items)
             if (item == cb) return true;
         return false;
     }
 
     void Invoke(Args... args) const {
-        if (!items_ || items_->empty()) return;
-        std::shared_ptr<std::vector<Callback>> snapshot = items_;  // pins this version
-        for (const auto& cb : *snapshot) cb(args...);
+        if (Empty()) return;
+        Pin pin(current_);
+        for (const auto& cb : pin.version->items) cb(args...);
     }
 
     // Runs the callbacks once and empties the list first, so a callback that
     // registers again lands in the next firing.
     void InvokeOnce(Args... args) {
-        if (!items_ || items_->empty()) return;
-        std::shared_ptr<std::vector<Callback>> fired = std::move(items_);
-        items_.reset();
-        for (const auto& cb : *fired) cb(args...);
+        if (Empty()) return;
+        Pin pin(current_);
+        current_ = nullptr;
+        for (const auto& cb : pin.version->items) cb(args...);
     }
 
 private:
-    std::vector<Callback>& Mutable() {
-        if (!items_) {
-            items_ = std::make_shared<std::vector<Callback>>();
-        } else if (items_.use_count() > 1) {
-            items_ = std::make_shared<std::vector<Callback>>(*items_);  // someone is iterating
+    struct Version {
+        std::vector<Callback> items;
+        int pins = 0;                        // Invokes running over it
+        const CallbackList* owner = nullptr;  // null once the list is gone
+    };
+
+    // Holds a version for one Invoke; afterwards an outdated version becomes
+    // a spare, or is freed when its list was destroyed meanwhile.
+    struct Pin {
+        explicit Pin(Version* v) : version(v) { ++version->pins; }
+        ~Pin() {
+            if (--version->pins > 0) return;
+            if (!version->owner) delete version;
+            else if (version != version->owner->current_) version->items.clear();
         }
-        return *items_;
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+        Version* version;
+    };
+
+    std::vector<Callback>& Mutable() {
+        if (current_ && current_->pins == 0) return current_->items;
+        Version* next = Spare();
+        if (current_) next->items = current_->items;  // someone runs over the current one
+        current_ = next;
+        return next->items;
     }
 
-    std::shared_ptr<std::vector<Callback>> items_;
+    Version* Spare() {
+        for (Version* v : versions_)
+            if (v->pins == 0 && v != current_) {
+                v->items.clear();
+                return v;
+            }
+        auto* v = new Version;
+        v->owner = this;
+        versions_.push_back(v);
+        return v;
+    }
+
+    void Release() {
+        for (Version* v : versions_) {
+            if (v->pins > 0) v->owner = nullptr;  // its Invoke frees it
+            else delete v;
+        }
+        versions_.clear();
+        current_ = nullptr;
+    }
+
+    Version* current_ = nullptr;
+    std::vector<Version*> versions_;  // all versions made, current, pinned and spare
 };
 
 }  // namespace engine

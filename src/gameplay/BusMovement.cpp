@@ -33,6 +33,10 @@ void BusMovement::Awake() {
     if (boxCollider) boxHalfExtents = boxCollider->size() * transform().lossyScale() * 0.5f;
     originScale = transform().localScale();
     maxSeat = static_cast<int>(seats.size());
+    // The longest route is a border route of three points; riders are at
+    // most the seats. Taken now, so moving never grows them.
+    listPointTarget.reserve(exitRoute_.size());
+    riders_.reserve(seats.size());
 }
 
 void BusMovement::OnEnable() {
@@ -95,8 +99,8 @@ void BusMovement::EnteredParkingLot(BusParking* busParking) {
 
 // Movement ---------------------------------------------------------------------
 
-void BusMovement::StartMove(const std::vector<glm::vec3>& points, bool rotate, Action onFinish) {
-    listPointTarget = points;
+void BusMovement::StartMove(std::span<const glm::vec3> points, bool rotate, Action onFinish) {
+    listPointTarget.assign(points.begin(), points.end());
     indexPoint = 0;
     if (listPointTarget.empty()) {
         engine::Log::Error("khoong theer di chuyeenr");
@@ -203,7 +207,7 @@ bool BusMovement::CheckLeft(float a, float b, float c, float edge, float minY, f
     return CheckRight(a, b, c, edge, minY, maxY, out);
 }
 
-std::vector<glm::vec3> BusMovement::ExitPath() {
+std::span<const glm::vec3> BusMovement::ExitPath() {
     glm::vec3 f = transform().forward();
     glm::vec3 p = transform().position();
     float fx = f.x, fz = f.z;
@@ -222,14 +226,17 @@ std::vector<glm::vec3> BusMovement::ExitPath() {
     }
     posBouce.x = exit.x;
     posBouce.z = exit.z;
-    glm::vec3 first(exit.x, posBouce.y, exit.z);
+    std::array<glm::vec3, 3>& r = exitRoute_;
+    r[0] = glm::vec3(exit.x, posBouce.y, exit.z);
+    const float sideX = fx > 0 ? xRight : xLeft;
     switch (side) {
-        case Top: return {first};
-        case Right: return {first, {xRight, 0, yTop}};
-        case Left: return {first, {xLeft, 0, yTop}};
+        case Top: return {r.data(), 1};
+        case Right:
+        case Left: r[1] = {sideX, 0, yTop}; return {r.data(), 2};
         case Bottom:
-            if (fx > 0) return {first, {xRight, 0, yBottom}, {xRight, 0, yTop}};
-            return {first, {xLeft, 0, yBottom}, {xLeft, 0, yTop}};
+            r[1] = {sideX, 0, yBottom};
+            r[2] = {sideX, 0, yTop};
+            return {r.data(), 3};
         case None: break;
     }
     return {};
@@ -238,7 +245,7 @@ std::vector<glm::vec3> BusMovement::ExitPath() {
 void BusMovement::MoveToParkingLot(BusParking* busParking) {
     if (boxCollider) boxCollider->SetEnabled(false);
     targetParking_ = busParking;
-    std::vector<glm::vec3> path = ExitPath();
+    std::span<const glm::vec3> path = ExitPath();
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::CarDriving);
     currentMoveSpeed = MaxSpeed;
     StartMove(path, true, {this, &BusMovement::FirstLegDone});
@@ -253,9 +260,8 @@ void BusMovement::FirstLegDone() {
     glm::vec3 d = stop - entry;
     float len = glm::length(d);
     glm::vec3 unit = len < 1e-5f ? glm::vec3(0.0f) : d / len;
-    std::vector<glm::vec3> points{entry, stop + unit * offsetParking};
     ScalePop();
-    StartMove(points, true, {this, &BusMovement::SecondLegDone});
+    StartMove({entry, stop + unit * offsetParking}, true, {this, &BusMovement::SecondLegDone});
 }
 
 void BusMovement::SecondLegDone() {
@@ -272,7 +278,7 @@ void BusMovement::ScalePop() {
     engine::Tweens::Scale(transform(), from * scaleEnterPaking, timeScale).SetEase(engine::Ease::InOutQuad);
 }
 
-void BusMovement::MoveOut(const std::vector<glm::vec3>& listPoint, Action finish) {
+void BusMovement::MoveOut(std::span<const glm::vec3> listPoint, Action finish) {
     currentMoveSpeed = MaxSpeed;
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::CarComplete);
     // Taken and never shown nor given back: the emoji set is fixed, so this

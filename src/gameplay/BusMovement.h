@@ -9,6 +9,9 @@
 // follow come from LevelVehicle.
 
 #include <any>
+#include <array>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -80,7 +83,10 @@ public:
     void Refresh() override;
     void Move();
     void MoveToParkingLot(BusParking* busParking);
-    void MoveOut(const std::vector<glm::vec3>& listPoint, Action finish);
+    void MoveOut(std::span<const glm::vec3> listPoint, Action finish);
+    void MoveOut(std::initializer_list<glm::vec3> listPoint, Action finish) {
+        MoveOut(std::span(listPoint.begin(), listPoint.size()), finish);
+    }
     engine::Transform* GetSeat() const;
     void SetPassengerIntoBus(Passenger* passenger);
     void ChangeColor(const engine::Material* material) override;
@@ -95,10 +101,16 @@ public:
 
     // The first leg of the drive to a slot: the border route from the
     // vehicle's position along its heading (empty when no edge is crossed).
-    // Stores the exit in posBouce.
-    std::vector<glm::vec3> ExitPath();
+    // Stores the exit in posBouce. The points live in the vehicle until the
+    // next call.
+    std::span<const glm::vec3> ExitPath();
 
-    void StartMove(const std::vector<glm::vec3>& points, bool rotate, Action onFinish);
+    // The points are copied; the vehicle's own list keeps its capacity, so a
+    // move allocates nothing.
+    void StartMove(std::span<const glm::vec3> points, bool rotate, Action onFinish);
+    void StartMove(std::initializer_list<glm::vec3> points, bool rotate, Action onFinish) {
+        StartMove(std::span(points.begin(), points.size()), rotate, onFinish);
+    }
 
 private:
     engine::Routine IEMove();
@@ -123,4 +135,5 @@ private:
     // Reused at every drive-out, so a leaving vehicle costs no allocation
     // once its pool has seen one full load.
     std::vector<Passenger*> riders_;
+    std::array<glm::vec3, 3> exitRoute_{};
 };

@@ -32,7 +32,10 @@ Helicopter* Helicopter::GetInstance() {
     return Instance;
 }
 
-void Helicopter::Awake() { Instance = this; }
+void Helicopter::Awake() {
+    Instance = this;
+    listPointTarget.reserve(1);  // every leg is one point
+}
 
 void Helicopter::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -57,8 +60,8 @@ Helicopter* Helicopter::Show() {
     return this;
 }
 
-void Helicopter::StartMove(const std::vector<glm::vec3>& points, bool, Action onFinish) {
-    listPointTarget = points;
+void Helicopter::StartMove(std::span<const glm::vec3> points, bool, Action onFinish) {
+    listPointTarget.assign(points.begin(), points.end());
     indexPoint = 0;
     if (listPointTarget.empty()) {
         engine::Log::Error("khoong theer di chuyeenr");

@@ -4,6 +4,8 @@
 // "Helicopter" resource on first use and reused.
 
 #include <any>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,7 +45,10 @@ public:
 
     Helicopter* Show();
     void GapBus(BusMovement* bus, BusParking* busParking, Action onFinish);
-    void StartMove(const std::vector<glm::vec3>& points, bool canRotate, Action onFinish);
+    void StartMove(std::span<const glm::vec3> points, bool canRotate, Action onFinish);
+    void StartMove(std::initializer_list<glm::vec3> points, bool canRotate, Action onFinish) {
+        StartMove(std::span(points.begin(), points.size()), canRotate, onFinish);
+    }
 
 private:
     engine::Routine IEMove();

@@ -21,7 +21,10 @@ using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
-void Passenger::Awake() { originScale = transform().localScale(); }
+void Passenger::Awake() {
+    originScale = transform().localScale();
+    listPointTarget.reserve(2);  // every walk has one or two legs
+}
 
 void Passenger::OnEnable() {
     EventDispatcher::Instance()->RegisterListener(EventID::EndGame, {this, &Passenger::OnEndGame});

@@ -105,3 +105,44 @@ TEST_F(CallbackListTest, EmptyListIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that destroys the list it was invoked from, as a notifier's
+// owner may when a callback tears it down.
+struct SelfDestroyer {
+    List* list = nullptr;
+    std::vector<std::string>* calls = nullptr;
+    void On(int v) {
+        calls->push_back(std::string("destroy").append(std::to_string(v)));
+        delete list;
+        list = nullptr;
+    }
+};
+
+TEST(CallbackListLifetime, ListDestroyedByItsOwnCallbackFinishesTheRunningInvoke) {
+    std::vector<std::string> calls;
+    Recorder after{"after", &calls};
+    SelfDestroyer destroyer{new List, &calls};
+    List* list = destroyer.list;
+    list->Add(Callback(&destroyer, &SelfDestroyer::On));
+    list->Add(after.cb());
+    list->Invoke(4);  // the sanitizers see any use of the freed list
+    EXPECT_EQ(calls, (std::vector<std::string>{"destroy4", "after4"}));
+}
+
+TEST(CallbackListLifetime, CopiesAndMovesHoldTheirOwnCallbacks) {
+    std::vector<std::string> calls;
+    Recorder a{"a", &calls}, b{"b", &calls};
+    List original;
+    original.Add(a.cb());
+    List copy = original;
+    copy.Add(b.cb());
+    original.Invoke(1);
+    copy.Invoke(2);
+    List moved = std::move(copy);
+    moved.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "b2", "a3", "b3"}));
+}
+
+}  // namespace

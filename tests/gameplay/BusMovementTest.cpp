@@ -39,7 +39,7 @@ TEST_F(BusMovementTest, ExitRouteFollowsTheBorderFromWhereTheHeadingCrossesIt) {
         SCOPED_TRACE(c.name);
         object->transform().SetPosition(c.position);
         object->transform().SetRotation(engine::rot::LookRotation(c.forward));
-        std::vector<glm::vec3> path = bus->ExitPath();
+        std::span<const glm::vec3> path = bus->ExitPath();
         ASSERT_EQ(path.size(), c.expected.size());
         for (std::size_t i = 0; i < path.size(); ++i) {
             EXPECT_NEAR(path[i].x, c.expected[i].x, 2e-3f) << "point " << i;

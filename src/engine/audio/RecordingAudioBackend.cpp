@@ -20,37 +20,48 @@ double PlayDuration(const AudioPlayRequest& request) {
 
 }  // namespace
 
+RecordingAudioBackend::RecordingAudioBackend() { voices_.reserve(kVoicesReserved); }
+
 AudioVoiceId RecordingAudioBackend::Play(const AudioPlayRequest& request) {
     if (request.clip.empty()) return kNoVoice;
     ForgetFinished();
     AudioVoiceId id = nextVoice_++;
-    voices_[id] = Voice{Time::time() + PlayDuration(request), request.mute};
+    voices_.push_back(Voice{id, Time::time() + PlayDuration(request), request.mute});
     plays_.push_back({id, request, Time::time()});
-    if (plays_.size() > kHistoryLimit) plays_.pop_front();
     return id;
 }
 
-void RecordingAudioBackend::Stop(AudioVoiceId voice) { voices_.erase(voice); }
+void RecordingAudioBackend::Stop(AudioVoiceId voice) {
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
 
 bool RecordingAudioBackend::IsPlaying(AudioVoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && Time::time() < it->second.endsAt;
+    const Voice* v = Find(voice);
+    return v && Time::time() < v->endsAt;
 }
 
 void RecordingAudioBackend::SetMute(AudioVoiceId voice, bool mute) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.mute = mute;
+    if (Voice* v = Find(voice)) v->mute = mute;
 }
 
 bool RecordingAudioBackend::IsMuted(AudioVoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && it->second.mute;
+    const Voice* v = Find(voice);
+    return v && v->mute;
 }
 
 std::size_t RecordingAudioBackend::PlayingCount() const {
-    std::size_t count = 0;
-    for (const auto& [id, voice] : voices_)
-        if (Time::time() < voice.endsAt) ++count;
-    return count;
+    const double now = Time::time();
+    return static_cast<std::size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return now < v.endsAt; }));
+}
+
+RecordingAudioBackend::Voice* RecordingAudioBackend::Find(AudioVoiceId voice) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+const RecordingAudioBackend::Voice* RecordingAudioBackend::Find(AudioVoiceId voice) const {
+    return const_cast<RecordingAudioBackend*>(this)->Find(voice);
 }
 
 void RecordingAudioBackend::Clear() {
@@ -60,7 +71,7 @@ void RecordingAudioBackend::Clear() {
 
 void RecordingAudioBackend::ForgetFinished() {
     double now = Time::time();
-    std::erase_if(voices_, [now](const auto& entry) { return entry.second.endsAt <= now; });
+    std::erase_if(voices_, [now](const Voice& v) { return v.endsAt <= now; });
 }
 
 }  // namespace engine
