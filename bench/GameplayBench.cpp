@@ -283,15 +283,21 @@ double Percentile(std::vector<double> samples, double p) {
     return *at;
 }
 
-// Plays the level once to its end, so every pool, popup and routine frame
-// a play needs exists, and starts the next play.
+// Plays the level to its end until it has been both won and lost (or a few
+// plays have passed), so every pool, popup and routine frame a play needs
+// exists and each result popup has been shown once, and starts the next play.
 bool WarmUp(LevelDriver& driver, benchmark::State& state) {
     if (!driver.ready()) {
         state.SkipWithError("the game scene did not start");
         return false;
     }
-    driver.Finish();
-    driver.Restart();
+    constexpr int kMaxWarmUpPlays = 8;
+    bool won = false, lost = false;
+    for (int play = 0; play < kMaxWarmUpPlays && !(won && lost); ++play) {
+        driver.Finish();
+        (driver.won() ? won : lost) = true;
+        driver.Restart();
+    }
     return true;
 }
 

@@ -48,6 +48,10 @@ public:
 
     void Add(const Callback& cb) { Mutable().push_back(cb); }
 
+    // Takes the memory for `count` callbacks now, so an object made ahead of
+    // play (a pooled one) does not allocate on its first Add.
+    void Reserve(std::size_t count) { Mutable().reserve(count); }
+
     // Removes the last occurrence of `cb`; returns whether one was found.
     bool Remove(const Callback& cb) {
         if (!current_) return false;

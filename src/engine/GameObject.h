@@ -51,6 +51,8 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
+    // For an object that takes children during play (a vehicle its riders).
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     GameObject* GetChild(std::size_t i) const { return children_[i].get(); }
     // Moves the object under `newParent` (a root when null), keeping its world
     // placement when asked.

@@ -258,7 +258,7 @@ Made Make(Kind kind, GameObject* object, const void* target, void* subject, cons
         return {};
     }
     EnsureHooked(*scene);
-    if (object && !object->GetComponent<TweenTargetGuard>()) object->AddComponent<TweenTargetGuard>();
+    if (object) Tweens::Prepare(*object);
 
     Pool& p = P();
     std::uint32_t index;
@@ -336,6 +336,10 @@ Tween Tweens::Move(Transform& target, const glm::vec3& to, float duration) {
 
 Tween Tweens::LocalMove(Transform& target, const glm::vec3& to, float duration) {
     return WrapMade(Make(Kind::LocalPosition, &target.gameObject(), &target, &target, glm::vec4(to, 0.0f), duration, kAxesXYZ));
+}
+
+void Tweens::Prepare(GameObject& object) {
+    if (!object.GetComponent<TweenTargetGuard>()) object.AddComponent<TweenTargetGuard>();
 }
 
 Tween Tweens::Scale(Transform& target, const glm::vec3& to, float duration) {

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 class Graphic;
 class RectTransform;
 class Transform;
@@ -51,6 +52,10 @@ public:
     // tween before whatever `onValue` touches goes away.
     static Tween Float(const void* target, float from, float to, float duration,
                        std::function<void(float)> onValue);
+
+    // Readies an object for tweens ahead of time: an object's first tween
+    // otherwise attaches the watch that kills its tweens when it goes away.
+    static void Prepare(GameObject& object);
 
     // Kill every tween of a target; returns how many there were. `complete`
     // first jumps each to its end value and runs its completion.

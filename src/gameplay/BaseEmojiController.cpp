@@ -11,6 +11,8 @@ void BaseEmojiController::OnDestroy() {
 void BaseEmojiController::Start() {
     if (setUp_) return;
     setUp_ = true;
+    queueEmojiSad.reserve(emojis.size());
+    queueEmojiHappy.reserve(emojis.size());
     for (Emoji& e : emojis) {
         if (e.emojiType == EmojiType::sad) queueEmojiSad.push_back(&e);
         else if (e.emojiType == EmojiType::happy) queueEmojiHappy.push_back(&e);
@@ -20,14 +22,14 @@ void BaseEmojiController::Start() {
 Emoji* BaseEmojiController::GetEmojiHappy() {
     if (queueEmojiHappy.empty()) return nullptr;
     Emoji* e = queueEmojiHappy.front();
-    queueEmojiHappy.pop_front();
+    queueEmojiHappy.erase(queueEmojiHappy.begin());
     return e;
 }
 
 Emoji* BaseEmojiController::GetEmojiSad() {
     if (queueEmojiSad.empty()) return nullptr;
     Emoji* e = queueEmojiSad.front();
-    queueEmojiSad.pop_front();
+    queueEmojiSad.erase(queueEmojiSad.begin());
     return e;
 }
 

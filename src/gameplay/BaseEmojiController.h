@@ -1,8 +1,9 @@
 #pragma once
 // A small pool over the scene's fixed set of emoji effects: first in, first
-// out per kind.
+// out per kind. The queues are plain lists taken from the front: the set is
+// small and fixed, so they never grow past the room taken at start and
+// handing emojis out and back allocates nothing.
 
-#include <deque>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,8 +14,8 @@ public:
     static inline BaseEmojiController* Instance = nullptr;
 
     std::vector<Emoji> emojis;
-    std::deque<Emoji*> queueEmojiHappy;
-    std::deque<Emoji*> queueEmojiSad;
+    std::vector<Emoji*> queueEmojiHappy;
+    std::vector<Emoji*> queueEmojiSad;
 
     void Awake() override;
     void Start() override;

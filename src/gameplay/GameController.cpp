@@ -56,6 +56,8 @@ const std::array<glm::vec3, 25> GameController::QueuePosition = [] {
     }
     return places;
 }();
+static_assert(GameController::QueuePosition.size() == GamePlayData::kQueueCapacity);
+
 
 namespace {
 int WholeSecondsSinceStartup() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }
@@ -133,6 +135,9 @@ void GameController::LoadLevel(int levelPlay) {
         if (manager->levelData) d.containerPassengerId = &manager->levelData->LevelData.GuestColor;
     }
     d.queuePassenger.clear();
+    // No play has more passengers about at once than its line holds in all;
+    // making them now keeps the pool from growing during play.
+    if (PoolManager::Instance) PoolManager::Instance->Reserve(PoolType::Passenger, d.Colors().size());
     ShowPassengerLeft();
 }
 

@@ -4,6 +4,7 @@
 // passenger colour list are the level's own lists, not copies: the play
 // consumes them in place.
 
+#include <cstddef>
 #include <vector>
 
 class BusParking;
@@ -20,6 +21,7 @@ struct GamePlayData {
     std::vector<BusParking*>* busParkingsUnlock = nullptr;
     std::vector<BusParking*>* busParkingsLock = nullptr;
     std::vector<int>* containerPassengerId = nullptr;
+    static constexpr std::size_t kQueueCapacity = 25;
     std::vector<Passenger*> queuePassenger;
     BusParking* parkingVip = nullptr;
     int countPassengerMoveToBus = 0;

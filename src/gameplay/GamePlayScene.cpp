@@ -32,8 +32,14 @@
 #include "level/LevelLoader.h"
 #include "level/LevelPrefabs.h"
 #include "level/PoolManager.h"
+#include "ui/kit/PopupText.h"
 #include "ui/screens/GameCanvas.h"
 #include "ui/screens/Panel.h"
+#include "ui/screens/PopupContinue.h"
+#include "ui/screens/PopupFailed.h"
+#include "ui/screens/PopupOutOfSpace.h"
+#include "ui/screens/PopupRate.h"
+#include "ui/screens/PopupWin.h"
 #include "ui/screens/ShowAoaController.h"
 #include "ui/screens/ShowRewardedController.h"
 #include "ui/screens/TouchEffect.h"
@@ -193,6 +199,15 @@ void Build(engine::Scene&) {
     rect->SetSizeDelta({220.0f, 90.0f});
     rect->SetAnchoredPosition({150.0f, -300.0f});
     panelObject->AddComponent<Panel>()->passengerLeft = text;
+
+    // The popups a play opens by itself are built with the scene, so the
+    // first toast, loss or win does not stall its frame building a layout.
+    SDK::Scripts::GameUI::Popup::PopupText::Setup();
+    PopupOutOfSpace::Instance();
+    PopupContinue::Instance();
+    PopupFailed::Instance();
+    PopupWin::Instance();
+    PopupRate::Instance();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/LayerMask.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Prefabs.h"
+#include "engine/Tweens.h"
 #include "gameplay/BusMovement.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/Helicopter.h"
@@ -30,6 +31,7 @@ engine::GameObject* BuildVehicle(const std::string& name, engine::GameObject* pa
     LevelTemplates::Vehicle t = LevelTemplates::LoadVehicle(name);
     engine::GameObject* root = engine::GameObject::Create(name, parent);
     root->SetTag(GameTag::Bus);
+    engine::Tweens::Prepare(*root);  // popped into its slot, grown out of a garage
     root->SetLayer(engine::LayerMask::NameToLayer("Bus"));
     auto* collider = root->AddComponent<engine::BoxCollider>();
     collider->SetCenter(t.collider.center);
@@ -78,12 +80,15 @@ engine::GameObject* BuildVehicle(const std::string& name, engine::GameObject* pa
     bus->objectsTop = tops;
     bus->seats = seats;
     bus->pointSeats = points;
+    // Riders become children of the vehicle as they sit down.
+    root->ReserveChildren(root->childCount() + seats.size());
     root->SetActive(true);
     return root;
 }
 
 engine::GameObject* BuildPassenger(engine::GameObject* parent) {
     engine::GameObject* root = engine::GameObject::Create("Passenger", parent);
+    engine::Tweens::Prepare(*root);  // shrinks a little when seated
     root->SetActive(false);
     engine::GameObject* model = engine::GameObject::Create("Model", root);
     auto* renderer = model->AddComponent<engine::MeshRenderer>();

@@ -24,6 +24,7 @@ using GameDevelopmentKit::Scripts::HelperScript;
 void Passenger::Awake() {
     originScale = transform().localScale();
     listPointTarget.reserve(2);  // every walk has one or two legs
+    PlayIdle();                  // the animator learns its parameters now, not mid-play
 }
 
 void Passenger::OnEnable() {

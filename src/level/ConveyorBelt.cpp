@@ -43,7 +43,7 @@ void ConveyorBelt::Refresh() {
     transform().SetLocalScale(originScale);
     carInfos.clear();
     emptied.clear();
-    carsShow = {};
+    carsShow.clear();
     S = 0;
 }
 

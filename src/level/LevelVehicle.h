@@ -25,6 +25,15 @@ public:
     engine::CallbackList<LevelVehicle*> OnMoveBackFinish;
     engine::CallbackList<LevelVehicle*> OnMoveParkingFinish;
 
+    // The hooks hold a listener or two (the belt's three, a garage's one);
+    // their memory is taken with the vehicle, not on its first trip.
+    LevelVehicle() {
+        OnStartMoveOut.Reserve(2);
+        OnStartMove.Reserve(2);
+        OnMoveBackFinish.Reserve(2);
+        OnMoveParkingFinish.Reserve(2);
+    }
+
     int Id() const { return id; }
 
     // Ready for reuse: off any belt and every hook emptied (a listener a

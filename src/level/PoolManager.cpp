@@ -36,6 +36,15 @@ engine::GameObject* PoolManager::GetObjectFromPool(PoolType poolType) {
     return PoolFor(*baseObj).GetObject();
 }
 
+bool PoolManager::Reserve(PoolType poolType, std::size_t count) {
+    const std::string* baseObj = TemplateOf(poolType);
+    if (!baseObj) {
+        engine::Log::Errorf("PoolManager: no template for pool type {}", static_cast<int>(poolType));
+        return false;
+    }
+    return PoolFor(*baseObj).Reserve(count);
+}
+
 // Spreads the cost of the first copies over frames before play needs them:
 // one idle copy per kind per frame until each pool holds kWarmUpCount.
 // Copies are made idle directly, because taking an object and deactivating

@@ -39,6 +39,9 @@ public:
     // template cannot be built. A popped instance is inactive; a new one has
     // the template's active state. Activate it yourself after placing it.
     engine::GameObject* GetObjectFromPool(PoolType poolType);
+    // Grows the kind's pool to `count` instances now (at a level's start),
+    // so play never makes one; false (with a content error) as above.
+    bool Reserve(PoolType poolType, std::size_t count);
 
     void Awake() override;
     void Start() override;

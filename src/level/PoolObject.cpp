@@ -33,6 +33,12 @@ bool PoolObject::AddIdleInstance() {
     return true;
 }
 
+bool PoolObject::Reserve(std::size_t count) {
+    while (members_.size() < count)
+        if (!AddIdleInstance()) return false;
+    return true;
+}
+
 engine::GameObject* PoolObject::CreateInstance(bool idle) {
     engine::GameObject* copy = engine::Prefabs::Instantiate(baseObj);
     if (!copy) return nullptr;

@@ -11,6 +11,7 @@
 // out of the pool when it dies, and a pool that dies first cuts its instances
 // loose, so neither side ever holds a dangling pointer.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     void AddToPool(engine::GameObject* obj);
     // Makes one more idle copy; false when the prefab is unknown.
     bool AddIdleInstance();
+    // Makes idle copies until the pool has made `count` in all (idle or in
+    // use); false when the prefab is unknown.
+    bool Reserve(std::size_t count);
+    std::size_t InstanceCount() const { return members_.size(); }
 
     // Idle instances; the last one is handed out next.
     std::vector<engine::GameObject*> stack;

@@ -29,16 +29,14 @@ void Lerp(const std::vector<G*>& graphics, const std::vector<glm::vec4>& from, c
 }
 
 template <typename G>
-std::vector<glm::vec4> Colors(const std::vector<G*>& graphics) {
-    std::vector<glm::vec4> colors;
-    colors.reserve(graphics.size());
+void Colors(const std::vector<G*>& graphics, std::vector<glm::vec4>& colors) {
+    colors.clear();
     for (G* g : graphics) colors.push_back(g ? g->color() : glm::vec4(0.0f));
-    return colors;
 }
 
-std::vector<glm::vec4> Transparent(std::vector<glm::vec4> colors) {
+void Transparent(const std::vector<glm::vec4>& from, std::vector<glm::vec4>& colors) {
+    colors.assign(from.begin(), from.end());
     for (glm::vec4& c : colors) c.a = 0.0f;
-    return colors;
 }
 
 }  // namespace
@@ -61,8 +59,8 @@ void UIAnimation::Setup() {
     listText.clear();
     Collect(gameObject(), true, listImage);
     Collect(gameObject(), true, listText);
-    listColorImage = Colors(listImage);
-    listColorText = Colors(listText);
+    Colors(listImage, listColorImage);
+    Colors(listText, listColorText);
 }
 
 void UIAnimation::OnDisable() {
@@ -81,10 +79,17 @@ engine::Routine UIAnimation::Fade(bool in) {
     UIInputGate::Block();
     blocking_ = true;
 
-    const std::vector<glm::vec4> startImage = Colors(listImage);
-    const std::vector<glm::vec4> startText = Colors(listText);
-    const std::vector<glm::vec4> targetImage = in ? listColorImage : Transparent(startImage);
-    const std::vector<glm::vec4> targetText = in ? listColorText : Transparent(startText);
+    Colors(listImage, startImage_);
+    Colors(listText, startText_);
+    if (in) {
+        targetImage_.assign(listColorImage.begin(), listColorImage.end());
+        targetText_.assign(listColorText.begin(), listColorText.end());
+    } else {
+        Transparent(startImage_, targetImage_);
+        Transparent(startText_, targetText_);
+    }
+    const std::vector<glm::vec4>&startImage = startImage_, &startText = startText_;
+    const std::vector<glm::vec4>&targetImage = targetImage_, &targetText = targetText_;
 
     for (float elapsed = 0.0f; elapsed < duration; elapsed += engine::Time::deltaTime()) {
         float f = curveContainer.Evaluate(elapsed / duration);
