@@ -10,6 +10,16 @@
 void AudioManager::Awake() {
     Instance = this;
     if (dicSounds.empty() && dicMusics.empty()) AudioContent::Apply(*this);
+    ReservePlayers();
+}
+
+void AudioManager::ReservePlayers() {
+    std::size_t soundsWithoutPlayer = 0;
+    for (const auto& [key, sound] : dicSounds) soundsWithoutPlayer += sound.audioSources.empty();
+    const std::size_t wanted = soundsWithoutPlayer + kExtraPlayers;
+    while (sparePlayers_.size() < wanted) sparePlayers_.push_back(std::make_unique<engine::AudioSource>());
+    // Room on the object for every spare and each music's player.
+    gameObject().ReserveComponents(gameObject().components().size() + sparePlayers_.size() + dicMusics.size());
 }
 
 void AudioManager::OnDestroy() {
@@ -79,7 +89,15 @@ engine::Routine AudioManager::PlaySoundAfter(SoundKey soundKey, float delay) {
 
 engine::AudioSource* AudioManager::CreatePlayer(const engine::AudioClip& clip, float volume, float pitch, bool loop,
                                                 AudioMixGroupType group) {
-    auto* player = gameObject().AddComponent<engine::AudioSource>();
+    engine::AudioSource* player = nullptr;
+    if (!sparePlayers_.empty()) {
+        std::unique_ptr<engine::AudioSource> spare = std::move(sparePlayers_.back());
+        sparePlayers_.pop_back();
+        spare->playOnAwake = false;  // before it wakes on the object
+        player = gameObject().AddComponent(std::move(spare));
+    } else {
+        player = gameObject().AddComponent<engine::AudioSource>();
+    }
     player->playOnAwake = false;
     player->loop = loop;
     player->clip = clip;
@@ -87,9 +105,8 @@ engine::AudioSource* AudioManager::CreatePlayer(const engine::AudioClip& clip, f
     player->pitch = pitch;
     player->reverbZoneMix = 0.0f;
     std::string_view groupName = AudioMixGroupName(group);
-    std::vector<std::string> groups = audioMixer.FindMatchingGroups(groupName);
-    if (!groups.empty()) {
-        player->outputAudioMixerGroup = groups.front();
+    if (const std::string* found = audioMixer.FindGroup(groupName)) {
+        player->outputAudioMixerGroup = *found;
     } else {
         // Content error: the player still sounds, on the default output.
         engine::Log::Errorf("AudioManager: the mixer has no group named \"{}\"", groupName);

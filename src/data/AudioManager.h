@@ -5,12 +5,17 @@
 //
 // Players are made on demand on this object and reused: a sound gets a new
 // player only when all of its players are busy, so the count per sound grows
-// to the most plays that ever overlapped and stays there.
+// to the most plays that ever overlapped and stays there. The components for
+// each sound's first player and a few more are made at Awake and kept aside,
+// and topped up when a level loads, so a sound that starts, or overlaps
+// itself more than ever before, mid-play allocates nothing.
 //
 // With empty tables at Awake the manager loads the game's own content
 // (AudioContent), so a scene only has to add the component.
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "data/MusicData.h"
 #include "data/MusicKey.h"
@@ -41,11 +46,20 @@ public:
     // Waits `delay` seconds of game time, then plays as PlaySound(soundKey).
     void PlaySound(SoundKey soundKey, float delay);
 
+    // Makes players ahead of need, up to one per sound not yet played and a
+    // few more; a level's load calls it, a moment that may allocate.
+    void ReservePlayers();
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    // Players made ahead beyond one per sound.
+    static constexpr std::size_t kExtraPlayers = 8;
+
     engine::AudioSource* CreatePlayer(const engine::AudioClip& clip, float volume, float pitch, bool loop,
                                       AudioMixGroupType group);
     engine::Routine PlaySoundAfter(SoundKey soundKey, float delay);
+
+    std::vector<std::unique_ptr<engine::AudioSource>> sparePlayers_;
 };

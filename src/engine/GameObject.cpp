@@ -44,6 +44,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     return found;
 }
 
+void GameObject::ReserveComponents(std::size_t count) { components_.reserve(count); }
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;

@@ -71,6 +71,18 @@ public:
         return raw;
     }
 
+    // Adds a component made earlier (kept aside so adding it allocates
+    // nothing); it wakes and enables as a new one does.
+    template <typename T>
+    T* AddComponent(std::unique_ptr<T> made) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a type derived from engine::Component");
+        T* raw = made.get();
+        Attach(std::move(made));
+        return raw;
+    }
+    // For an object that gains components during play.
+    void ReserveComponents(std::size_t count);
+
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <new>
 
 #include "engine/Log.h"
@@ -14,31 +15,63 @@ namespace {
 // Free lists by 64-byte size class. Routine frames are made and dropped at a
 // high rate during play (every move, every wait loop); recycling them keeps
 // steady play free of heap traffic. Main thread only, like all routines.
+//
+// A class that runs dry gets a slab of kSlabFrames frames in one allocation,
+// so more routines of one kind running at once than ever before (a burst of
+// effects, each with its timer) rarely costs an allocation mid-play. Frames
+// go back to their free list, never to the heap; the slabs stay chained from
+// g_slabs for the life of the program.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;
+constexpr std::size_t kSlabFrames = 16;
 
 struct FreeNode {
     FreeNode* next;
 };
 std::array<FreeNode*, kClasses> g_free{};
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
+struct alignas(std::max_align_t) SlabHeader {
+    SlabHeader* next;
+};
+SlabHeader* g_slabs = nullptr;
+
+std::size_t ClassOf(std::size_t size) { return size ? (size + kClassBytes - 1) / kClassBytes : 1; }
+
+void AddSlab(std::size_t c) {
+    const std::size_t frameBytes = c * kClassBytes;
+    auto* slab = static_cast<SlabHeader*>(::operator new(sizeof(SlabHeader) + kSlabFrames * frameBytes));
+    slab->next = g_slabs;
+    g_slabs = slab;
+    auto* first = reinterpret_cast<unsigned char*>(slab + 1);
+    for (std::size_t i = kSlabFrames; i-- > 0;) {
+        auto* node = reinterpret_cast<FreeNode*>(first + i * frameBytes);
+        node->next = g_free[c];
+        g_free[c] = node;
+    }
+}
 
 }  // namespace
 
+// Sanitized builds give every frame its own allocation, so the address
+// sanitizer still sees a routine that outlives or overruns its frame.
+#if defined(CURBSIDE_SANITIZED)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 void* AllocateRoutineFrame(std::size_t size) {
     std::size_t c = ClassOf(size);
-    if (c >= kClasses) return ::operator new(size);
-    if (FreeNode* node = g_free[c]) {
-        g_free[c] = node->next;
-        return node;
-    }
-    return ::operator new(c * kClassBytes);
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    if (!g_free[c]) AddSlab(c);
+    FreeNode* node = g_free[c];
+    g_free[c] = node->next;
+    return node;
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {
     std::size_t c = ClassOf(size);
-    if (c >= kClasses) {
+    if (!kPooled || c >= kClasses) {
         ::operator delete(p);
         return;
     }

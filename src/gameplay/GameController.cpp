@@ -138,6 +138,7 @@ void GameController::LoadLevel(int levelPlay) {
     // No play has more passengers about at once than its line holds in all;
     // making them now keeps the pool from growing during play.
     if (PoolManager::Instance) PoolManager::Instance->Reserve(PoolType::Passenger, d.Colors().size());
+    if (AudioManager::Instance) AudioManager::Instance->ReservePlayers();
     ShowPassengerLeft();
 }
 

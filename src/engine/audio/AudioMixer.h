@@ -17,6 +17,13 @@ public:
 
     const std::vector<std::string>& groups() const { return groups_; }
 
+    // The first group named `name`; null when there is none.
+    const std::string* FindGroup(std::string_view name) const {
+        for (const auto& group : groups_)
+            if (group == name) return &group;
+        return nullptr;
+    }
+
     // Groups named `name`, in the mixer's order; callers take the first.
     std::vector<std::string> FindMatchingGroups(std::string_view name) const {
         std::vector<std::string> found;
