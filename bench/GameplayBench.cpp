@@ -7,7 +7,9 @@
 //   over frames; "median_us" and "p90_us" are over the single frames, since
 //   a frame that starts a drive costs more than one that only moves things.
 // - BM_GameplayFrameAllocations: heap allocations per frame once the level
-//   has been played once ("allocs/frame"; the target is 0).
+//   has been played once ("allocs/frame"; the target is 0), over several
+//   levels and seeds. With CURBSIDE_ALLOCATION_SITES=1 it also prints the
+//   call stacks of whatever still allocates.
 // - BM_AutoplayLevel and BM_ScriptedWinLevel1: whole levels won headless;
 //   "game_s_per_wall_s" is how many times faster than real time that is.
 //
@@ -334,7 +336,7 @@ void BM_GameplayFrame(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(40000);
 
 void BM_GameplayFrameAllocations(benchmark::State& state) {
-    LevelDriver driver(kBusiestLevel, kSeed);
+    LevelDriver driver(static_cast<int>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
     if (!WarmUp(driver, state)) return;
 
     const bool sites = bench::AllocationSitesWanted();
@@ -355,7 +357,14 @@ void BM_GameplayFrameAllocations(benchmark::State& state) {
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     if (sites) bench::PrintAllocationSites(100000);
 }
-BENCHMARK(BM_GameplayFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(40000);
+// The first level, the first with garages (8) and with belts (12), one whose
+// plays often end with passengers seated (24) and the busiest (29), each
+// with two seeds of the driver's choices.
+BENCHMARK(BM_GameplayFrameAllocations)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40000)
+    ->ArgNames({"level", "seed"})
+    ->ArgsProduct({{1, 8, 12, 24, kBusiestLevel}, {kSeed, 7}});
 
 // A whole level played by `curbside autoplay`'s player on a booted game:
 // each iteration reloads the game scene and plays the level to its win.

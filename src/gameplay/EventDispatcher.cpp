@@ -57,6 +57,11 @@ void EventDispatcher::RegisterListener(EventID eventID, const EventCallback& cal
     _listeners[eventID].Add(callback);
 }
 
+void EventDispatcher::ReserveListeners(EventID eventID, std::size_t more) {
+    auto& list = _listeners[eventID];
+    list.Reserve(list.Count() + more);
+}
+
 void EventDispatcher::RemoveListener(EventID eventID, const EventCallback& callback) {
     auto it = _listeners.find(eventID);
     if (it != _listeners.end()) it->second.Remove(callback);

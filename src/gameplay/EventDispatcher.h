@@ -43,6 +43,9 @@ public:
     void RegisterListener(EventID eventID, const EventCallback& callback);
     // Takes out the last occurrence; the event keeps its (possibly empty) entry.
     void RemoveListener(EventID eventID, const EventCallback& callback);
+    // Makes room for `more` listeners of `eventID` beyond those registered,
+    // so registering them later allocates nothing.
+    void ReserveListeners(EventID eventID, std::size_t more);
     // Posting to an empty entry drops the entry.
     void PostEvent(EventID eventID, const EventParam& param = EventParam());
     void ClearAllListener();

@@ -138,6 +138,9 @@ void GameController::LoadLevel(int levelPlay) {
     // No play has more passengers about at once than its line holds in all;
     // making them now keeps the pool from growing during play.
     if (PoolManager::Instance) PoolManager::Instance->Reserve(PoolType::Passenger, d.Colors().size());
+    // Every passenger and vehicle of the play listens for its end.
+    EventDispatcher::Instance()->ReserveListeners(EventID::EndGame,
+                                                  d.Colors().size() + static_cast<std::size_t>(d.carLeft));
     if (AudioManager::Instance) AudioManager::Instance->ReservePlayers();
     ShowPassengerLeft();
 }

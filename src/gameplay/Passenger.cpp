@@ -38,7 +38,13 @@ void Passenger::OnDisable() {
     engine::Tweens::Kill(transform());
 }
 
-void Passenger::OnEndGame(const std::any&) { gameObject().SetActive(false); }
+void Passenger::OnEndGame(const std::any&) {
+    // Back to the pool and out of any vehicle: a pooled vehicle must not
+    // carry a hidden rider into the next play. Deactivated first, so the
+    // move to the top level never wakes it.
+    gameObject().SetActive(false);
+    gameObject().SetParent(nullptr);
+}
 
 void Passenger::Refresh() {
     gameObject().SetParent(nullptr);

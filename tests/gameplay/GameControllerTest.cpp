@@ -247,3 +247,28 @@ TEST_F(GameControllerTest, AVehicleInTheVipSlotCountsTowardsRunningOutOfSpace) {
     EXPECT_EQ(play().countBusInParking, 2);
     EXPECT_FALSE(play().Unlocked()[1]->ParkingSpaceIsTaken()) << "an ordinary slot was still free";
 }
+
+// A play that ends with passengers seated in a parked vehicle sends both back
+// to their pools; the passengers must leave the vehicle then, or the vehicle
+// carries them, hidden, into whichever play takes it next.
+TEST_F(GameControllerTest, PassengersSeatedWhenThePlayEndsLeaveTheirVehicle) {
+    WriteLayout(1, 2, 0);
+    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}}, {0, 0, 1, 1, 1, 1, 0, 0});
+    StartGame(1);
+    Run(1.0);
+    BusMovement* red = VehicleAt(-4, -8);
+    ASSERT_NE(red, nullptr);
+    red->Move();
+    ASSERT_TRUE(RunUntil([&] { return red->countPassengerInBus == 2; }, 10.0));
+    gc().ReplayGame();
+    Run(1.0);
+
+    int ridersLeftInVehicles = 0;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (!o.GetComponent<BusMovement>()) return;
+        std::vector<Passenger*> riders;
+        o.GetComponentsInChildren<Passenger>(riders, true);
+        ridersLeftInVehicles += static_cast<int>(riders.size());
+    });
+    EXPECT_EQ(ridersLeftInVehicles, 0);
+}
