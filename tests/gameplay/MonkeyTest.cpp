@@ -158,7 +158,15 @@ protected:
                 EXPECT_EQ(inSlots[v], 1) << v->gameObject().Path() << " is parked but not in one slot";
             }
             EXPECT_LE(inSlots[v], 1) << v->gameObject().Path() << " sits in two slots";
+            EXPECT_LE(Riders(*v), v->maxSeat) << v->gameObject().Path() << " carries more riders than seats";
         }
+    }
+
+    // Passengers under a vehicle, hidden ones included.
+    static int Riders(const BusMovement& v) {
+        std::vector<Passenger*> riders;
+        v.gameObject().GetComponentsInChildren<Passenger>(riders, true);
+        return static_cast<int>(riders.size());
     }
 
     // Once a play has ended and its popups are gone.
@@ -167,6 +175,11 @@ protected:
         EXPECT_EQ(scene.routines().RunningCount(), routineBaseline) << "routines left running by the play";
         EXPECT_TRUE(Active<BusMovement>().empty()) << "vehicles left out of their pool";
         EXPECT_TRUE(Active<Passenger>().empty()) << "passengers left out of their pool";
+        int riders = 0;
+        scene.ForEachObject([&riders](engine::GameObject& o) {
+            if (const auto* v = o.GetComponent<BusMovement>()) riders += Riders(*v);
+        });
+        EXPECT_EQ(riders, 0) << "passengers left in pooled vehicles";
         // Each instance sits once in its pool's idle stack.
         std::map<std::string, int> instances;
         scene.ForEachObject([&instances](engine::GameObject& o) {
