@@ -7,8 +7,7 @@
 //   over frames; "median_us" and "p90_us" are over the single frames, since
 //   a frame that starts a drive costs more than one that only moves things.
 // - BM_GameplayFrameAllocations: heap allocations per frame once the level
-//   has been played once ("allocs/frame"; the target is 0), over several
-//   levels and seeds. With CURBSIDE_ALLOCATION_SITES=1 it also prints the
+//   has been played once ("allocs/frame"; the target is 0), for every level. With CURBSIDE_ALLOCATION_SITES=1 it also prints the
 //   call stacks of whatever still allocates.
 // - BM_AutoplayLevel and BM_ScriptedWinLevel1: whole levels won headless;
 //   "game_s_per_wall_s" is how many times faster than real time that is.
@@ -285,21 +284,15 @@ double Percentile(std::vector<double> samples, double p) {
     return *at;
 }
 
-// Plays the level to its end until it has been both won and lost (or a few
-// plays have passed), so every pool, popup and routine frame a play needs
-// exists and each result popup has been shown once, and starts the next play.
+// Plays the level once to its end, so every pool, popup and routine frame
+// a play needs exists, and starts the next play.
 bool WarmUp(LevelDriver& driver, benchmark::State& state) {
     if (!driver.ready()) {
         state.SkipWithError("the game scene did not start");
         return false;
     }
-    constexpr int kMaxWarmUpPlays = 8;
-    bool won = false, lost = false;
-    for (int play = 0; play < kMaxWarmUpPlays && !(won && lost); ++play) {
-        driver.Finish();
-        (driver.won() ? won : lost) = true;
-        driver.Restart();
-    }
+    driver.Finish();
+    driver.Restart();
     return true;
 }
 
@@ -357,14 +350,12 @@ void BM_GameplayFrameAllocations(benchmark::State& state) {
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     if (sites) bench::PrintAllocationSites(100000);
 }
-// The first level, the first with garages (8) and with belts (12), one whose
-// plays often end with passengers seated (24) and the busiest (29), each
-// with two seeds of the driver's choices.
+// Every level, each after one play of its own.
 BENCHMARK(BM_GameplayFrameAllocations)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(40000)
     ->ArgNames({"level", "seed"})
-    ->ArgsProduct({{1, 8, 12, 24, kBusiestLevel}, {kSeed, 7}});
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 30, 1), {kSeed}});
 
 // A whole level played by `curbside autoplay`'s player on a booted game:
 // each iteration reloads the game scene and plays the level to its win.

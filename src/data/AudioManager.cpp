@@ -18,6 +18,8 @@ void AudioManager::ReservePlayers() {
     for (const auto& [key, sound] : dicSounds) soundsWithoutPlayer += sound.audioSources.empty();
     const std::size_t wanted = soundsWithoutPlayer + kExtraPlayers;
     while (sparePlayers_.size() < wanted) sparePlayers_.push_back(std::make_unique<engine::AudioSource>());
+    // Any one sound may take all the spares.
+    for (auto& [key, sound] : dicSounds) sound.audioSources.reserve(sound.audioSources.size() + wanted);
     // Room on the object for every spare and each music's player.
     gameObject().ReserveComponents(gameObject().components().size() + sparePlayers_.size() + dicMusics.size());
 }

@@ -10,6 +10,10 @@ class ResourceTypeEvent {
 public:
     using Listener = engine::Delegate<void()>;
 
+    // A few screens listen to a resource; their room is taken with the event,
+    // not when a popup first shows.
+    ResourceTypeEvent() { listeners_.Reserve(4); }
+
     void AddListener(const Listener& listener) { listeners_.Add(listener); }
     void RemoveListener(const Listener& listener) { listeners_.Remove(listener); }
     void Invoke() const { listeners_.Invoke(); }

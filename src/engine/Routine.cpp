@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -16,14 +17,16 @@ namespace {
 // high rate during play (every move, every wait loop); recycling them keeps
 // steady play free of heap traffic. Main thread only, like all routines.
 //
-// A class that runs dry gets a slab of kSlabFrames frames in one allocation,
-// so more routines of one kind running at once than ever before (a burst of
-// effects, each with its timer) rarely costs an allocation mid-play. Frames
+// A class that runs dry gets a slab of frames in one allocation (at least
+// kSlabFrames, more for small frames, about kSlabBytes), so more routines of
+// one size running at once than ever before (a burst of effects, each with
+// its timer) rarely costs an allocation mid-play. Frames
 // go back to their free list, never to the heap; the slabs stay chained from
 // g_slabs for the life of the program.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;
 constexpr std::size_t kSlabFrames = 16;
+constexpr std::size_t kSlabBytes = 16 * 1024;
 
 struct FreeNode {
     FreeNode* next;
@@ -39,11 +42,12 @@ std::size_t ClassOf(std::size_t size) { return size ? (size + kClassBytes - 1) /
 
 void AddSlab(std::size_t c) {
     const std::size_t frameBytes = c * kClassBytes;
-    auto* slab = static_cast<SlabHeader*>(::operator new(sizeof(SlabHeader) + kSlabFrames * frameBytes));
+    const std::size_t frames = std::max(kSlabFrames, kSlabBytes / frameBytes);
+    auto* slab = static_cast<SlabHeader*>(::operator new(sizeof(SlabHeader) + frames * frameBytes));
     slab->next = g_slabs;
     g_slabs = slab;
     auto* first = reinterpret_cast<unsigned char*>(slab + 1);
-    for (std::size_t i = kSlabFrames; i-- > 0;) {
+    for (std::size_t i = frames; i-- > 0;) {
         auto* node = reinterpret_cast<FreeNode*>(first + i * frameBytes);
         node->next = g_free[c];
         g_free[c] = node;

@@ -63,9 +63,21 @@ struct Pool {
     int busy = 0;  // user callbacks on the stack: slots must not be recycled
 };
 
+// Slots made with the pool: more tweens than this at once (a play has a few
+// dozen) is what it takes for a new tween to allocate.
+constexpr std::uint32_t kInitialSlots = 256;
+
 // Never destroyed: scenes (and so tweens) may outlive static destruction.
 Pool& P() {
-    static Pool* pool = new Pool;
+    static Pool* pool = [] {
+        auto* made = new Pool;
+        made->slots.resize(kInitialSlots);
+        made->free.reserve(kInitialSlots);
+        made->order.reserve(kInitialSlots);
+        // Handed out from the back, lowest index first.
+        for (std::uint32_t i = kInitialSlots; i-- > 0;) made->free.push_back(i);
+        return made;
+    }();
     return *pool;
 }
 

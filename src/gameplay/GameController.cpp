@@ -138,6 +138,11 @@ void GameController::LoadLevel(int levelPlay) {
     // No play has more passengers about at once than its line holds in all;
     // making them now keeps the pool from growing during play.
     if (PoolManager::Instance) PoolManager::Instance->Reserve(PoolType::Passenger, d.Colors().size());
+    // Each vehicle leaves once, through a pull-out routine; boosters add a few.
+    const auto vehicles = static_cast<std::size_t>(std::max(d.carLeft, 0));
+    playRoutines_.reserve(vehicles + 8);
+    ListBusOut.reserve(vehicles);
+    fillingScratch_.reserve(d.Unlocked().size() + d.Locked().size());
     // Every passenger and vehicle of the play listens for its end.
     EventDispatcher::Instance()->ReserveListeners(EventID::EndGame,
                                                   d.Colors().size() + static_cast<std::size_t>(d.carLeft));

@@ -122,5 +122,6 @@ private:
     engine::RoutineHandle emojiQueueRoutine_;
     engine::RoutineHandle emojiParkingRoutine_;
     std::vector<engine::RoutineHandle> playRoutines_;  // pull-outs, boosters: checked at the end of a play
+    std::vector<BusMovement*> fillingScratch_;          // vehicles an emoji may show over
     bool paused_ = false;
 };

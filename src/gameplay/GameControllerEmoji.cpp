@@ -54,7 +54,8 @@ engine::Routine GameController::LoopEmojiInParkingLot() {
         if (e) {
             listEmojiHappyShow.push_back(e);
             if (gamePlayData_->countBusInParking > 0) {
-                std::vector<BusMovement*> filling;
+                std::vector<BusMovement*>& filling = fillingScratch_;
+                filling.clear();
                 for (BusParking* slot : gamePlayData_->Unlocked()) {
                     BusMovement* v = slot->GetBusMovement();
                     if (v && v->countPassenger > 0 && v->countPassenger < v->maxSeat) filling.push_back(v);

@@ -52,6 +52,7 @@ void ConveyorBelt::Setup(const std::vector<CarInfo>& cars) {
     emptied.assign(cars.size(), false);
     const float span = pointSpawn1 && pointSpawn2 ? pointSpawn2->position().x - pointSpawn1->position().x : 0.0f;
     maxCar = spaceBetweenCar > 0 ? static_cast<int>(std::trunc(span / spaceBetweenCar)) : 0;
+    carsShow.reserve(cars.size());  // never more on show than the belt has
 }
 
 void ConveyorBelt::Update() {

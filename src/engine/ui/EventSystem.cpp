@@ -59,6 +59,10 @@ void EventSystem::Awake() {
         return;
     }
     s_current = this;
+    // The game's screens hold a few hundred graphics at most; with this
+    // room a hit test allocates nothing when a bigger popup opens.
+    drawOrder_.reserve(kGraphicsReserved);
+    hits_.reserve(kGraphicsReserved);
 }
 
 void EventSystem::OnEnable() {

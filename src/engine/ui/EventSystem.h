@@ -63,6 +63,7 @@ private:
     GameObject* pressObject_ = nullptr;  // gets the up
     GameObject* clickObject_ = nullptr;  // gets the click if the release is over it
     glm::vec2 pressPosition_{0.0f};
+    static constexpr std::size_t kGraphicsReserved = 512;
     mutable std::vector<Graphic*> drawOrder_;
     mutable std::vector<RaycastResult> hits_;
 };

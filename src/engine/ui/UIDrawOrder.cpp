@@ -44,7 +44,11 @@ struct Collector {
 
 void UIDrawOrder::Collect(const Scene& scene, std::vector<Graphic*>& out) {
     out.clear();
-    static thread_local std::vector<Entry> entries;
+    static thread_local std::vector<Entry> entries = [] {
+        std::vector<Entry> room;
+        room.reserve(512);  // more graphics than the game's screens show at once
+        return room;
+    }();
     entries.clear();
     Collector collector{entries};
     for (auto& root : scene.roots()) collector.Visit(*root, false, 0, 0);

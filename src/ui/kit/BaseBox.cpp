@@ -89,6 +89,7 @@ bool BaseBox::Adopt(BaseBox& box, std::string_view resourceName) {
         return false;
     }
     binding.Apply();
+    box.OnClose.Reserve(2);  // a caller's after-close action or two, taken now rather than at first show
     if (box.canvasName.empty()) box.canvasName = std::string(resourceName);
     s_instances[std::string(resourceName)] = &box;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -24,11 +25,22 @@ glm::quat SlerpToward(const glm::quat& from, const glm::quat& to, float speed) {
 }  // namespace
 
 const engine::WaitForSeconds& HelperScript::WaitForSeconds(float time) {
-    // Node-based: a reference handed out earlier survives later insertions.
-    static std::unordered_map<float, engine::WaitForSeconds> cache;
-    auto it = cache.find(time);
-    if (it == cache.end()) it = cache.emplace(time, engine::WaitForSeconds(time)).first;
-    return it->second;
+    // The game waits for a few dozen durations at most. Those live in a list
+    // whose room is taken once and never outgrown, so the first wait of a
+    // new duration mid-play allocates nothing; any more go to a node-based
+    // map. Either way a reference handed out earlier survives later entries.
+    constexpr std::size_t kTable = 32;
+    static std::vector<engine::WaitForSeconds> table = [] {
+        std::vector<engine::WaitForSeconds> room;
+        room.reserve(kTable);
+        return room;
+    }();
+    static std::unordered_map<float, engine::WaitForSeconds> overflow;
+    for (const engine::WaitForSeconds& wait : table)
+        if (wait.seconds == time) return wait;
+    if (auto it = overflow.find(time); it != overflow.end()) return it->second;
+    if (table.size() < kTable) return table.emplace_back(time);
+    return overflow.emplace(time, engine::WaitForSeconds(time)).first->second;
 }
 
 std::mt19937& HelperScript::RandomSource() {

@@ -58,6 +58,10 @@ std::map<std::string, LayoutBuilder::ComponentFactory, std::less<>>& Factories()
         kit["LogButton"] = [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
             if (!object.GetComponent<engine::Button>()) throw LayoutError("LogButton on " + Quoted(object.name()) + ", which is not a button");
             object.AddComponent<LogButton>()->_buttonName = LayoutBuilder::String(spec, "buttonName", object.name());
+            // Room for the operation the layout binds later and for the log,
+            // which joins the click list whenever the popup shows.
+            auto& clicks = object.GetComponent<engine::Button>()->onClick;
+            clicks.Reserve(clicks.Count() + 2);
         };
         kit["ToggleUI"] = [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
             if (!object.GetComponent<engine::Button>()) throw LayoutError("ToggleUI on " + Quoted(object.name()) + ", which is not a button");

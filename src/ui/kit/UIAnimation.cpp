@@ -61,6 +61,8 @@ void UIAnimation::Setup() {
     Collect(gameObject(), true, listText);
     Colors(listImage, listColorImage);
     Colors(listText, listColorText);
+    for (auto* colors : {&startImage_, &targetImage_}) colors->reserve(listImage.size());
+    for (auto* colors : {&startText_, &targetText_}) colors->reserve(listText.size());
 }
 
 void UIAnimation::OnDisable() {

@@ -5,6 +5,7 @@
 
 void PopupOutOfSpace::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
     content = b.Get<engine::RectTransform>("content");
+    if (content) engine::Tweens::Prepare(content->gameObject());  // dropped in at every show
 }
 
 void PopupOutOfSpace::Show() {

@@ -34,9 +34,17 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 
 
 TEST(HelperScriptWait, SameDurationGivesTheSameObject) {
     const engine::WaitForSeconds& first = HelperScript::WaitForSeconds(2.5f);
-    for (int i = 0; i < 50; ++i) HelperScript::WaitForSeconds(0.01f * static_cast<float>(i));  // grow the cache
+    // Far more durations than the game uses, so the cache grows well past
+    // any room it keeps: every reference handed out must stay put.
+    std::vector<const engine::WaitForSeconds*> handed;
+    for (int i = 0; i < 200; ++i) handed.push_back(&HelperScript::WaitForSeconds(0.01f * static_cast<float>(i + 1)));
     EXPECT_EQ(&HelperScript::WaitForSeconds(2.5f), &first);
     EXPECT_EQ(first.seconds, 2.5f);
+    for (int i = 0; i < 200; ++i) {
+        const float seconds = 0.01f * static_cast<float>(i + 1);
+        EXPECT_EQ(&HelperScript::WaitForSeconds(seconds), handed[static_cast<std::size_t>(i)]) << seconds;
+        EXPECT_EQ(handed[static_cast<std::size_t>(i)]->seconds, seconds);
+    }
     EXPECT_NE(&HelperScript::WaitForSeconds(1.0f), &first);
 }
 
