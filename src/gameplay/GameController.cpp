@@ -58,7 +58,6 @@ const std::array<glm::vec3, 25> GameController::QueuePosition = [] {
 }();
 static_assert(GameController::QueuePosition.size() == GamePlayData::kQueueCapacity);
 
-
 namespace {
 int WholeSecondsSinceStartup() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }
 }  // namespace
@@ -135,19 +134,25 @@ void GameController::LoadLevel(int levelPlay) {
         if (manager->levelData) d.containerPassengerId = &manager->levelData->LevelData.GuestColor;
     }
     d.queuePassenger.clear();
-    // No play has more passengers about at once than its line holds in all;
-    // making them now keeps the pool from growing during play.
-    if (PoolManager::Instance) PoolManager::Instance->Reserve(PoolType::Passenger, d.Colors().size());
-    // Each vehicle leaves once, through a pull-out routine; boosters add a few.
+    ReserveForPlay();
+    ShowPassengerLeft();
+}
+
+// Loading may allocate; the frames of the play must not. So what the play
+// will need is made or given room here.
+void GameController::ReserveForPlay() {
+    const GamePlayData& d = *gamePlayData_;
+    const std::size_t passengers = d.containerPassengerId->size();
     const auto vehicles = static_cast<std::size_t>(std::max(d.carLeft, 0));
+    // No play has more passengers about at once than its line holds in all.
+    if (PoolManager::Instance) PoolManager::Instance->Reserve(PoolType::Passenger, passengers);
+    // Each vehicle leaves once, through a pull-out routine; boosters add a few.
     playRoutines_.reserve(vehicles + 8);
     ListBusOut.reserve(vehicles);
-    fillingScratch_.reserve(d.Unlocked().size() + d.Locked().size());
+    fillingScratch_.reserve(d.busParkingsUnlock->size() + d.busParkingsLock->size());
     // Every passenger and vehicle of the play listens for its end.
-    EventDispatcher::Instance()->ReserveListeners(EventID::EndGame,
-                                                  d.Colors().size() + static_cast<std::size_t>(d.carLeft));
+    EventDispatcher::Instance()->ReserveListeners(EventID::EndGame, passengers + vehicles);
     if (AudioManager::Instance) AudioManager::Instance->ReservePlayers();
-    ShowPassengerLeft();
 }
 
 void GameController::ShowPassengerLeft() {

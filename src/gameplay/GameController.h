@@ -115,6 +115,7 @@ private:
     engine::Routine LoopEmojiInQueue();
     engine::Routine LoopEmojiInParkingLot();
     void ShowPassengerLeft();
+    void ReserveForPlay();
     void RecolorQueued(std::size_t index);
 
     std::unique_ptr<GamePlayData> gamePlayData_ = std::make_unique<GamePlayData>();
