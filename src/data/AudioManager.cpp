@@ -91,16 +91,15 @@ engine::Routine AudioManager::PlaySoundAfter(SoundKey soundKey, float delay) {
 
 engine::AudioSource* AudioManager::CreatePlayer(const engine::AudioClip& clip, float volume, float pitch, bool loop,
                                                 AudioMixGroupType group) {
-    engine::AudioSource* player = nullptr;
-    if (!sparePlayers_.empty()) {
-        std::unique_ptr<engine::AudioSource> spare = std::move(sparePlayers_.back());
-        sparePlayers_.pop_back();
-        spare->playOnAwake = false;  // before it wakes on the object
-        player = gameObject().AddComponent(std::move(spare));
+    std::unique_ptr<engine::AudioSource> made;
+    if (sparePlayers_.empty()) {
+        made = std::make_unique<engine::AudioSource>();
     } else {
-        player = gameObject().AddComponent<engine::AudioSource>();
+        made = std::move(sparePlayers_.back());
+        sparePlayers_.pop_back();
     }
-    player->playOnAwake = false;
+    made->playOnAwake = false;  // before it wakes on the object
+    engine::AudioSource* player = gameObject().AddComponent(std::move(made));
     player->loop = loop;
     player->clip = clip;
     player->volume = volume;

@@ -100,17 +100,11 @@ void BusMovement::EnteredParkingLot(BusParking* busParking) {
 // Movement ---------------------------------------------------------------------
 
 void BusMovement::StartMove(std::span<const glm::vec3> points, bool rotate, Action onFinish) {
-    listPointTarget.assign(points.begin(), points.end());
-    indexPoint = 0;
-    if (listPointTarget.empty()) {
-        engine::Log::Error("khoong theer di chuyeenr");
-        return;
-    }
+    if (!PointPath::Begin(points, listPointTarget, indexPoint, targetPoint)) return;
     StopCoroutine(moveRoutine_);
     canRotate = rotate;
     isMove = true;
     _onFinish = onFinish;
-    targetPoint = listPointTarget[0];
     MoveTrace::Emit(gameObject(), "vehicle", listPointTarget);
     moveRoutine_ = StartCoroutine(IEMove());
 }

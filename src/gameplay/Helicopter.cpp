@@ -4,7 +4,6 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Prefabs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -61,16 +60,10 @@ Helicopter* Helicopter::Show() {
 }
 
 void Helicopter::StartMove(std::span<const glm::vec3> points, bool, Action onFinish) {
-    listPointTarget.assign(points.begin(), points.end());
-    indexPoint = 0;
-    if (listPointTarget.empty()) {
-        engine::Log::Error("khoong theer di chuyeenr");
-        return;
-    }
+    if (!PointPath::Begin(points, listPointTarget, indexPoint, targetPoint)) return;
     StopCoroutine(moveRoutine_);
     isMove = true;
     _onFinish = onFinish;
-    targetPoint = listPointTarget[0];
     MoveTrace::Emit(gameObject(), "helicopter", listPointTarget);
     moveRoutine_ = StartCoroutine(IEMove());
 }

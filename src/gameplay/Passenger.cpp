@@ -5,7 +5,6 @@
 
 #include "data/AudioManager.h"
 #include "engine/Animator.h"
-#include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/Tweens.h"
@@ -84,15 +83,9 @@ void Passenger::PlaySitting() {
 }
 
 void Passenger::Move(std::span<const glm::vec3> listPoint, int index, Action onFinish) {
-    if (listPoint.empty()) {
-        engine::Log::Error("khoong theer di chuyeenr");
-        return;
-    }
+    if (!PointPath::Begin(listPoint, listPointTarget, indexPoint, targetPoint)) return;
     queueIndex = index;
-    listPointTarget.assign(listPoint.begin(), listPoint.end());  // keeps the pooled passenger's capacity
     _onFinish = onFinish;
-    indexPoint = 0;
-    targetPoint = listPointTarget[0];
     isMove = true;
     PlayWalking();
     StopCoroutine(moveRoutine_);

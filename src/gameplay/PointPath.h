@@ -4,10 +4,12 @@
 // step per frame, landing exactly on it when the step would reach or pass it.
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/Log.h"
 #include "engine/Transform.h"
 
 namespace PointPath {
@@ -23,6 +25,20 @@ inline bool StepToward(engine::Transform& t, const glm::vec3& target, float step
     }
     t.SetPosition(pos + delta / std::sqrt(sq) * step);
     return false;
+}
+
+// Takes `points` as the mover's new route: copied into `list` (whose
+// capacity is kept, so a move allocates nothing), heading for the first.
+// An empty route is logged and leaves the mover as it was; false then.
+inline bool Begin(std::span<const glm::vec3> points, std::vector<glm::vec3>& list, int& index, glm::vec3& target) {
+    if (points.empty()) {
+        engine::Log::Error("khoong theer di chuyeenr");
+        return false;
+    }
+    list.assign(points.begin(), points.end());
+    index = 0;
+    target = list[0];
+    return true;
 }
 
 // After reaching points[index]: true when it was the last one; otherwise the

@@ -24,14 +24,6 @@ public:
         return nullptr;
     }
 
-    // Groups named `name`, in the mixer's order; callers take the first.
-    std::vector<std::string> FindMatchingGroups(std::string_view name) const {
-        std::vector<std::string> found;
-        for (const auto& group : groups_)
-            if (group == name) found.push_back(group);
-        return found;
-    }
-
 private:
     std::vector<std::string> groups_;
 };

@@ -1,13 +1,10 @@
 #include "platform/firebase/FirebaseAnalytics.h"
 
-#include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Device.h"

@@ -83,15 +83,14 @@ engine::Routine UIAnimation::Fade(bool in) {
 
     Colors(listImage, startImage_);
     Colors(listText, startText_);
-    if (in) {
-        targetImage_.assign(listColorImage.begin(), listColorImage.end());
-        targetText_.assign(listColorText.begin(), listColorText.end());
-    } else {
+    if (!in) {
         Transparent(startImage_, targetImage_);
         Transparent(startText_, targetText_);
     }
-    const std::vector<glm::vec4>&startImage = startImage_, &startText = startText_;
-    const std::vector<glm::vec4>&targetImage = targetImage_, &targetText = targetText_;
+    const std::vector<glm::vec4>& startImage = startImage_;
+    const std::vector<glm::vec4>& startText = startText_;
+    const std::vector<glm::vec4>& targetImage = in ? listColorImage : targetImage_;
+    const std::vector<glm::vec4>& targetText = in ? listColorText : targetText_;
 
     for (float elapsed = 0.0f; elapsed < duration; elapsed += engine::Time::deltaTime()) {
         float f = curveContainer.Evaluate(elapsed / duration);

@@ -55,8 +55,9 @@ private:
     void Release();
 
     bool blocking_ = false;  // holds one UIInputGate block
-    // The running fade's start and end colours; one fade runs at a time and
-    // the lists keep their capacity, so a fade allocates nothing.
+    // The running fade's start colours and, fading out, its end colours; one
+    // fade runs at a time and the lists keep their capacity, so a fade
+    // allocates nothing.
     std::vector<glm::vec4> startImage_, startText_, targetImage_, targetText_;
 };
 
