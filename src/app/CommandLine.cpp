@@ -49,6 +49,21 @@ void CommandLine::AddPassthrough(const std::string& name, const std::string& des
     entry->passthrough = std::move(run);
 }
 
+std::optional<CommandLine::RawCommon> CommandLine::MergeCommon(const RawCommon& before, const RawCommon& after,
+                                                                std::ostream& err) {
+    RawCommon merged = before;
+    merged.assets.insert(merged.assets.end(), after.assets.begin(), after.assets.end());
+    if (!after.dataDir.empty()) {
+        if (!before.dataDir.empty() && before.dataDir != after.dataDir) {
+            err << "curbside: --data-dir is given twice with different folders (\"" << before.dataDir << "\" and \""
+                << after.dataDir << "\"); give it once\n";
+            return std::nullopt;
+        }
+        merged.dataDir = after.dataDir;
+    }
+    return merged;
+}
+
 CommonOptions CommandLine::ApplyCommon(const RawCommon& raw) {
     CommonOptions common;
     for (const auto& folder : raw.assets) common.assets.emplace_back(folder);
@@ -75,7 +90,9 @@ int CommandLine::Run(const std::vector<std::string>& args, std::ostream& out, st
     for (auto& owned : entries_) {
         Entry& entry = *owned;
         if (!entry.sub->parsed()) continue;
-        entry.common = ApplyCommon(entry.raw);
+        std::optional<RawCommon> merged = MergeCommon(rootRaw_, entry.raw, err);
+        if (!merged) return kUsageExitCode;
+        entry.common = ApplyCommon(*merged);
         if (entry.passthrough) return entry.passthrough(entry.common, entry.sub->remaining());
         return entry.action ? entry.action() : 0;
     }

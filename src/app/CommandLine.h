@@ -1,7 +1,8 @@
 #pragma once
 // The `curbside` command line: a registry of subcommands by name over CLI11.
 // Every subcommand gets the common options (--assets, repeatable, and
-// --data-dir) and finds them applied before it runs: the asset overlays are
+// --data-dir), which mean the same before the subcommand's name and after
+// it, and finds them applied before it runs: the asset overlays are
 // set and the data folder is resolved to the user's folder when not given.
 //
 // Two ways to add a subcommand:
@@ -56,6 +57,8 @@ public:
 
     // Exit code when the desktop game is asked for and no front end is built in.
     static constexpr int kNoDesktopExitCode = 2;
+    // Exit code of a command line that cannot be run as written.
+    static constexpr int kUsageExitCode = 2;
 
     CommandLine();
 
@@ -90,6 +93,10 @@ private:
 
     Entry* NewEntry(const std::string& name, const std::string& description);
     static void AddCommonOptions(CLI::App& app, RawCommon& raw);
+    // The common options given before the subcommand and after it, as one:
+    // overlays in the order written, one data folder (two different ones are
+    // refused with an error line).
+    static std::optional<RawCommon> MergeCommon(const RawCommon& before, const RawCommon& after, std::ostream& err);
     // Makes the paths, resolves the data folder and sets the asset overlays.
     static CommonOptions ApplyCommon(const RawCommon& raw);
 

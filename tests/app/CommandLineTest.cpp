@@ -144,6 +144,42 @@ TEST_F(CommandLineTest, PassthroughCommandsGetTheirOwnWordsAndTheCommonOptionsAp
     EXPECT_EQ(*resolved, first / "Jsons_Probe.json") << "overlays are searched in the order given";
 }
 
+TEST_F(CommandLineTest, CommonOptionsMeanTheSameBeforeAndAfterTheSubcommand) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        fs::path dataDir;
+        std::vector<fs::path> assets;
+    };
+    const Case cases[] = {
+        {"before", {"--data-dir", "D", "--assets", "A", "levels", "check"}, 3, "D", {"A"}},
+        {"after", {"levels", "--data-dir", "D", "check", "--assets", "A"}, 3, "D", {"A"}},
+        {"split, overlays in the order written", {"--assets", "A", "levels", "--assets", "B", "--data-dir", "D"}, 3, "D",
+         {"A", "B"}},
+        {"the same folder twice", {"--data-dir", "D", "levels", "--data-dir", "D"}, 3, "D", {}},
+        {"two different folders", {"--data-dir", "D", "levels", "--data-dir", "E"}, CommandLine::kUsageExitCode, "",
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::optional<CommonOptions> seen;
+        CommandLine commands;
+        commands.AddPassthrough("levels", "level tools", [&](const CommonOptions& common, const std::vector<std::string>&) {
+            seen = common;
+            return 3;
+        });
+        EXPECT_EQ(Run(commands, c.args), c.code) << c.name;
+        if (c.code != 3) {
+            EXPECT_FALSE(seen) << c.name << ": the command must not run";
+            EXPECT_NE(err_.str().find("--data-dir"), std::string::npos) << c.name << ": " << err_.str();
+            continue;
+        }
+        ASSERT_TRUE(seen) << c.name;
+        EXPECT_EQ(seen->dataDir, c.dataDir) << c.name;
+        EXPECT_EQ(seen->assets, c.assets) << c.name;
+    }
+}
+
 TEST_F(CommandLineTest, AddedCommandsParseTheirOptionsAndANameIsTakenOnce) {
     int ranFirst = 0, ranSecond = 0;
     auto from = std::make_shared<int>(0);
