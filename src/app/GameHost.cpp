@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "engine/JsonDocument.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -38,10 +39,11 @@ Hooks& Registry() {
 }
 
 engine::Trace::Json PrefValue(std::string_view jsonText) {
-    auto value = engine::Trace::Json::parse(jsonText, nullptr, false);
+    std::string why;
+    std::optional<engine::Trace::Json> value = engine::JsonDocument::ParseOrdered(jsonText, why);
     // The store hands over well-formed JSON; should that ever change, the raw
     // text still tells the reader what was written.
-    return value.is_discarded() ? engine::Trace::Json(std::string(jsonText)) : value;
+    return value ? std::move(*value) : engine::Trace::Json(std::string(jsonText));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/JsonDocument.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -146,7 +148,8 @@ bool ReadPrefs(const Json& prefs, PlayScript& script, std::string& why) {
                             : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   value.get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) {
-                why = fmt::format("preference \"{}\" is {}, too large for a whole-number preference", key, value.dump());
+                why = fmt::format("preference \"{}\" is {}, too large for a whole-number preference", key,
+                                  engine::JsonDocument::Excerpt(value));
                 return false;
             }
             script.prefs.emplace_back(key, static_cast<int>(value.get<std::int64_t>()));
@@ -156,7 +159,8 @@ bool ReadPrefs(const Json& prefs, PlayScript& script, std::string& why) {
         } else if (value.is_string()) {
             script.prefs.emplace_back(key, value.get<std::string>());
         } else {
-            why = fmt::format("preference \"{}\" must be a number, a text or true/false, not {}", key, value.dump());
+            why = fmt::format("preference \"{}\" must be a number, a text or true/false, not {}", key,
+                              engine::JsonDocument::Excerpt(value));
             return false;
         }
     }
@@ -224,14 +228,13 @@ std::optional<PlayScript> PlayScript::FromJson(const Json& document, std::string
 }
 
 std::optional<PlayScript> PlayScript::Parse(std::string_view text, std::string_view origin, std::string& error) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("{}: not valid JSON ({})", origin, e.what());
+    std::string why;
+    std::optional<Json> document = engine::JsonDocument::ParseOrdered(text, why);
+    if (!document) {
+        error = fmt::format("{}: not valid JSON ({})", origin, why);
         return std::nullopt;
     }
-    return FromJson(document, origin, error);
+    return FromJson(*document, origin, error);
 }
 
 std::optional<PlayScript> PlayScript::Load(const std::filesystem::path& file, std::string& error) {

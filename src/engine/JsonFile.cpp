@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -14,12 +15,10 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::optional<JsonFile::Json> JsonFile::Parse(std::string_view text, std::string_view origin) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        Log::Errorf("bad JSON in {}: {}", origin, e.what());
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<Json> document = JsonDocument::Parse(text, why);
+    if (!document) Log::Errorf("bad JSON in {}: {}", origin, why);
+    return document;
 }
 
 std::optional<JsonFile::Json> JsonFile::Read(const fs::path& file) {
@@ -77,7 +76,7 @@ bool JsonFile::Write(const fs::path& file, const Json& document, int indent) {
 void JsonFile::ReportBadValue(std::string_view origin, std::string_view key, const Json& value,
                               std::string_view expected) {
     Log::Errorf("{}{}\"{}\" is {}, expected {}; using the default", origin, origin.empty() ? "" : ": ", key,
-                value.dump(-1, ' ', false, Json::error_handler_t::replace), expected);
+                JsonDocument::Excerpt(value), expected);
 }
 
 }  // namespace engine

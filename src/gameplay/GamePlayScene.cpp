@@ -9,6 +9,7 @@
 #include "data/QualityControls.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
@@ -68,11 +69,14 @@ SceneValues LoadValues() {
     SceneValues v;
     std::optional<std::string> text = engine::Resources::LoadText("Scenes/GamePlay");
     if (!text) return v;
-    json doc = json::parse(*text, nullptr, false);
-    if (!doc.is_object()) {
-        engine::Log::Error("Scenes/GamePlay is not a JSON object; using built-in scene values");
+    std::string why;
+    std::optional<json> parsed = engine::JsonDocument::Parse(*text, why);
+    if (!parsed || !parsed->is_object()) {
+        engine::Log::Errorf("Scenes/GamePlay is not a JSON object ({}); using built-in scene values",
+                            parsed ? "another kind of value" : why);
         return v;
     }
+    json& doc = *parsed;
     try {
         if (doc.contains("cameraPosition")) v.cameraPosition = Vec3(doc["cameraPosition"], v.cameraPosition);
         if (doc.contains("cameraEuler")) v.cameraEuler = Vec3(doc["cameraEuler"], v.cameraEuler);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 
 class JsonHelper {
@@ -20,10 +21,11 @@ public:
         std::string wrapped;
         wrapped.reserve(json.size() + 13);
         wrapped.append("{ \"array\": ").append(json).append("}");
-        nlohmann::json document = nlohmann::json::parse(wrapped, nullptr, /*allow_exceptions=*/false);
+        std::string why;
+        std::optional<nlohmann::json> document = engine::JsonDocument::Parse(wrapped, why);
         try {
-            if (document.is_object() && document.contains("array"))
-                return document.at("array").template get<std::vector<T>>();
+            if (document && document->is_object() && document->contains("array"))
+                return document->at("array").template get<std::vector<T>>();
         } catch (const std::exception&) {
         }
         engine::Log::Error("Failed to parse JSON data.");

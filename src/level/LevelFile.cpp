@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
+
 using nlohmann::json;
 
 namespace {
@@ -182,11 +184,13 @@ void to_json(json& j, const LevelDataWrapper& v) { j = json{{"LevelData", v.Leve
 
 std::optional<LevelDataWrapper> LevelFile::Parse(std::string_view text, bool requireLevelData, std::string* why) {
     // No exceptions from the parser: a broken document is an ordinary outcome.
-    json document = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        if (why) *why = "not JSON";
+    std::string fault;
+    std::optional<json> parsed = engine::JsonDocument::Parse(text, fault);
+    if (!parsed) {
+        if (why) *why = "not JSON: " + fault;
         return std::nullopt;
     }
+    const json& document = *parsed;
     if (requireLevelData && (!document.is_object() || !document.contains("LevelData"))) {
         if (why) *why = "no LevelData member";
         return std::nullopt;

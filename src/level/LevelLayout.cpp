@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -44,11 +45,13 @@ std::size_t LevelLayout::OpenCount() const {
 }
 
 std::optional<LevelLayout> LevelLayout::Parse(std::string_view text, std::string* why) {
-    json document = json::parse(text.begin(), text.end(), nullptr, false);
-    if (!document.is_object()) {
-        if (why) *why = "not a JSON object";
+    std::string fault;
+    std::optional<json> parsed = engine::JsonDocument::Parse(text, fault);
+    if (!parsed || !parsed->is_object()) {
+        if (why) *why = parsed ? "not a JSON object" : fault;
         return std::nullopt;
     }
+    const json& document = *parsed;
     try {
         LevelLayout layout;
         for (const json& slot : document.at("slots")) layout.slots.push_back(ReadSlot(slot));

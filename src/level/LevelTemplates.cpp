@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -19,9 +20,11 @@ std::optional<json> LoadDocument(std::string_view name) {
         engine::Log::Errorf("Template {} is not found; using built-in values", path);
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (!document.is_object()) {
-        engine::Log::Errorf("Template {} is not a JSON object; using built-in values", path);
+    std::string why;
+    std::optional<json> document = engine::JsonDocument::Parse(*text, why);
+    if (!document || !document->is_object()) {
+        engine::Log::Errorf("Template {} is not a JSON object ({}); using built-in values", path,
+                            document ? "another kind of value" : why);
         return std::nullopt;
     }
     return document;

@@ -187,6 +187,7 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
     rumble.Open();
     engine::Haptics::Install(&rumble);
 
+    int exitCode = 0;
     {
         TraceFile trace;
         if (!play.trace.empty()) trace.Open(play.trace);
@@ -196,8 +197,14 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         host.Start(play.seed.value_or(GameHost::FreshSeed()));
         frame.SetNotice(MissingSceneNotice());
 
-        // Main loop
-        MainLoop(host, window, renderer, frame, rumble);
+        // Main loop. A fault in a frame ends the game with one line and a
+        // failing exit code, as in a headless run, instead of an abort.
+        try {
+            MainLoop(host, window, renderer, frame, rumble);
+        } catch (const std::exception& e) {
+            engine::Log::Errorf("Desktop: the game stopped on an exception: {}", e.what());
+            exitCode = 1;
+        }
         // The game goes first: it may still play sounds or write
         // preferences while it is torn down.
     }
@@ -212,7 +219,7 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return exitCode;
 }
 
 int DesktopGame::TakeScreenshot(const PlayOptions& play, const DesktopOptions& desktop) {

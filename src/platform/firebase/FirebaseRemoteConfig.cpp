@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "platform/firebase/StandInBackend.h"
@@ -69,11 +70,14 @@ bool FirebaseRemoteConfig::ReadServer(Values& out) const {
     if (!in) return true;  // no server values at all is a normal answer
     std::stringstream text;
     text << in.rdbuf();
-    Json document = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
-        engine::Log::Errorf("{} is not a JSON object of remote values; it is ignored", path.string());
+    std::string why;
+    std::optional<Json> parsed = engine::JsonDocument::Parse(text.str(), why);
+    if (!parsed || !parsed->is_object()) {
+        engine::Log::Errorf("{} is not a JSON object of remote values ({}); it is ignored", path.string(),
+                            parsed ? "another kind of value" : why);
         return false;
     }
+    const Json& document = *parsed;
     std::lock_guard lock(mutex_);
     for (const auto& [key, value] : document.items()) {
         auto d = defaults_.find(key);
@@ -90,7 +94,7 @@ bool FirebaseRemoteConfig::ReadServer(Values& out) const {
         }
         if (!fits) {
             engine::Log::Errorf("{}: the value of \"{}\" has the wrong type ({}); it is ignored", path.string(), key,
-                                value.dump());
+                                engine::JsonDocument::Excerpt(value));
             continue;
         }
         out[key] = TextOf(value);

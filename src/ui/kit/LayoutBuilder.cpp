@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/JsonDocument.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -277,12 +278,10 @@ engine::GameObject* FindNamed(engine::GameObject& object, std::string_view name)
 std::optional<Json> LoadStyle(std::string& error) {
     std::optional<std::string> text = engine::Resources::LoadText(kStyleResource);
     if (!text) return Json::object();
-    try {
-        return Json::parse(*text);
-    } catch (const Json::exception& e) {
-        error = "style " + Quoted(kStyleResource) + " is not valid JSON: " + e.what();
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<Json> style = engine::JsonDocument::Parse(*text, why);
+    if (!style) error = "style " + Quoted(kStyleResource) + " is not valid JSON: " + why;
+    return style;
 }
 
 }  // namespace
@@ -301,13 +300,13 @@ engine::GameObject* LayoutBuilder::Build(std::string_view layoutName, engine::Ga
 
 engine::GameObject* LayoutBuilder::BuildFromText(std::string_view text, std::string_view origin,
                                                  engine::GameObject* parent) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        engine::Log::Errorf("Layout \"{}\" is not valid JSON ({}): the popup is not shown", origin, e.what());
+    std::string why;
+    std::optional<Json> parsed = engine::JsonDocument::Parse(text, why);
+    if (!parsed) {
+        engine::Log::Errorf("Layout \"{}\" is not valid JSON ({}): the popup is not shown", origin, why);
         return nullptr;
     }
+    Json doc = std::move(*parsed);
     std::string styleError;
     std::optional<Json> style = LoadStyle(styleError);
     if (!style) {

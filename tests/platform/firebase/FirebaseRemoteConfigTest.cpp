@@ -102,9 +102,10 @@ TEST_F(FirebaseRemoteConfigTest, ValuesOfTheWrongTypeAreLeftOutOneLineEach) {
 }
 
 TEST(FirebaseRemoteConfigServer, UnreadableServerFileFailsTheFetchWithOneLine) {
-    const char* documents[] = {"{ not json", "[1, 2]", "42"};
-    for (const char* document : documents) {
-        SCOPED_TRACE(document);
+    const std::string documents[] = {"{ not json", "[1, 2]", "42", "{\"n\": 1e400}",
+                                     "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 20));
         FirebaseRig local;
         FirebaseRemoteConfig& c = FirebaseRemoteConfig::DefaultInstance();
         local.WriteServerFile(document);
