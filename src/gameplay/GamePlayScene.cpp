@@ -51,8 +51,8 @@ namespace {
 
 // Scene values used when the asset is missing or incomplete.
 struct SceneValues {
-    glm::vec3 cameraPosition{0.0f, 76.18f, -51.34f};
-    glm::vec3 cameraEuler{55.0f, 0.0f, 0.0f};
+    glm::vec3 cameraPosition = GameCamera::kPosition;
+    glm::vec3 cameraEuler = GameCamera::kEuler;
     std::vector<glm::vec4> palette{
         {0.91f, 0.23f, 0.24f, 1}, {0.18f, 0.47f, 0.93f, 1}, {0.22f, 0.74f, 0.33f, 1}, {0.98f, 0.80f, 0.15f, 1},
         {0.62f, 0.33f, 0.85f, 1}, {0.98f, 0.53f, 0.13f, 1}, {0.96f, 0.45f, 0.70f, 1}, {0.18f, 0.78f, 0.82f, 1},

@@ -16,6 +16,9 @@
 #include <glm/glm.hpp>
 
 struct SlotLayout {
+    // The bay's footprint (x across, z along the slot), world units.
+    static constexpr float kWidth = 2.4f, kLength = 3.4f;
+
     glm::vec3 position{0.0f};
     float yaw = 0;  // degrees
     bool isUnlock = true;

@@ -93,7 +93,7 @@ void BuildSlot(engine::GameObject* levelRoot, const std::string& name, const Slo
     slot->SetLayer(engine::LayerMask::AddLayer("ElementGame"));
     // Only a locked slot answers taps (its advert badge); opening it switches this off.
     auto* collider = slot->AddComponent<engine::BoxCollider>();
-    collider->SetSize({2.4f, 0.2f, 3.4f});
+    collider->SetSize({SlotLayout::kWidth, 0.2f, SlotLayout::kLength});
     collider->SetEnabled(!s.isUnlock);
     engine::GameObject* groupAds = engine::GameObject::Create("GroupAds", slot);
     engine::GameObject* groupNormal = engine::GameObject::Create("GroupNormal", slot);

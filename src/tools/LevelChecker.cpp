@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "gameplay/GameCamera.h"
 #include "level/LevelFile.h"
 #include "tools/LotExit.h"
 
@@ -43,6 +45,19 @@ void CheckValues(const LevelData& d, std::vector<std::string>& faults) {
             break;
         }
     if (d.GuestColor.empty()) Add(faults, "GuestColor is empty");
+}
+
+// The four corners of the bay must show on a 9:16 screen, or the player
+// cannot see the vehicle standing there.
+bool SlotInView(const SlotLayout& s) {
+    const glm::quat turn = engine::rot::Euler(0.0f, s.yaw, 0.0f);
+    for (float cx : {-0.5f, 0.5f})
+        for (float cz : {-0.5f, 0.5f}) {
+            const glm::vec3 corner = s.position + turn * glm::vec3(cx * SlotLayout::kWidth, 0.0f, cz * SlotLayout::kLength);
+            const glm::vec2 v = GameCamera::ViewportPoint(corner, 9.0f / 16.0f);
+            if (v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) return false;
+        }
+    return true;
 }
 
 void CheckColours(const LevelModel& m, std::vector<std::string>& faults) {
@@ -102,6 +117,9 @@ std::vector<std::string> LevelChecker::LayoutFaults(const LevelDataWrapper& file
     for (const SlotLayout& s : layout.slots)
         if (s.entryPoint.z < LotExit::kTop - 0.01f || s.stopPoint.z <= LotExit::kTop || s.stopPoint.z >= 15.89f)
             Add(faults, "a slot lies outside the band between the lot's top edge and the queue");
+    for (std::size_t i = 0; i < layout.slots.size(); ++i)
+        if (!SlotInView(layout.slots[i])) faults.push_back(fmt::format("slot {} is not wholly in view at 9:16", i));
+    if (!SlotInView(layout.vip)) Add(faults, "the VIP slot is not wholly in view at 9:16");
     CheckColours(m, faults);
 
     for (std::size_t i = 0; i < m.lot.size(); ++i) CheckLeaves(m.lot[i], fmt::format("vehicle {}", i), faults);

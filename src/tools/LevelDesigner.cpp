@@ -183,18 +183,15 @@ LevelLayout LevelDesigner::SlotRow(int openSlots, int lockedSlots) {
     LevelLayout layout;
     const int count = openSlots + lockedSlots;
     const float spacing = count > 7 ? 16.0f / static_cast<float>(count - 1) : 2.5f;
-    const float first = -spacing * static_cast<float>(count - 1) * 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const float x = first + spacing * static_cast<float>(i);
-        SlotLayout s;
-        s.position = {x, 0, 10.5f};
-        s.isUnlock = i < openSlots;
-        s.entryPoint = {x, 0, 7.1f};
-        s.stopPoint = {x, 0, 10.5f};
-        s.floorPoint = {x, 0, 14.2f};
-        layout.slots.push_back(s);
-    }
-    layout.vip = {{-10.5f, 0, 10.5f}, 0, true, {-10.5f, 0, 7.1f}, {-10.5f, 0, 10.5f}, {-10.5f, 0, 14.2f}};
+    float first = -spacing * static_cast<float>(count - 1) * 0.5f;
+    // The VIP slot stands one place left of the row; when that place falls
+    // outside the view, the whole row moves half a place right.
+    if (first - spacing < -kVipMaxOffset) first += 0.5f * spacing;
+    auto at = [](float x, bool open) {
+        return SlotLayout{{x, 0, 10.5f}, 0, open, {x, 0, 7.1f}, {x, 0, 10.5f}, {x, 0, 14.2f}};
+    };
+    for (int i = 0; i < count; ++i) layout.slots.push_back(at(first + spacing * static_cast<float>(i), i < openSlots));
+    layout.vip = at(first - spacing, true);
     return layout;
 }
 

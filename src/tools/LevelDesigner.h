@@ -35,6 +35,9 @@ public:
     };
 
     static Brief BriefFor(int level);
+    // How far from the middle a slot's centre may stand and its whole bay
+    // still show at 9:16 (the level checker holds every layout to that).
+    static constexpr float kVipMaxOffset = 9.4f;
     static LevelLayout SlotRow(int openSlots, int lockedSlots);
     // Levels that bring in a new mechanic, where the figure may dip.
     static bool Introduces(int level) { return level == 8 || level == 12; }

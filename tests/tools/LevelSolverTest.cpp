@@ -139,6 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "no tap order wins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every bay, the VIP slot's included, must show whole on a 9:16 screen: the
+// designer's rows pass at every width, and a bay moved past either edge is named.
+TEST_F(SmallLevels, SlotsOutOfViewAreNamed) {
+    auto viewFaults = [this](const LevelLayout& layout) {
+        std::string out;
+        for (const std::string& f : LevelChecker::LayoutFaults(file, layout, LevelModel::Build(file, layout, templates)))
+            if (f.find("in view") != std::string::npos) out += f + ";";
+        return out;
+    };
+    file.LevelData.CarInfo = {SmallLevels::Car(0, 0, 0)};
+    file.LevelData.GuestColor = {0, 0, 0, 0};
+    for (auto [open, locked] : {std::pair{3, 0}, {4, 1}, {5, 2}, {6, 2}, {7, 2}})
+        EXPECT_EQ(viewFaults(LevelDesigner::SlotRow(open, locked)), "") << open << "+" << locked << " slots";
+
+    LevelLayout layout = LevelDesigner::SlotRow(5, 2);
+    layout.vip.position.x = -10.5f;  // half off the left edge
+    layout.slots[6].position.x = 9.9f;
+    EXPECT_EQ(viewFaults(layout), "slot 6 is not wholly in view at 9:16;the VIP slot is not wholly in view at 9:16;");
+    layout.slots[6].position.x = 9.3f;
+    layout.vip.position.x = -9.3f;
+    EXPECT_EQ(viewFaults(layout), "");
+}
+
 TEST(ShippedLevels, AllPassTheCheckWithDifficultyRisingBetweenNewMechanics) {
     const LevelModel::Templates templates = LevelModel::Templates::Load();
     double previous = -1;
