@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/audio/SdlAudioBackend.h"
+
+#include <SDL_mixer.h>
 #include "data/AudioContent.h"
 #include "data/AudioManager.h"
 #include "engine/GameObject.h"
@@ -48,6 +50,7 @@ protected:
 
 TEST_F(SdlAudioBackendTest, OpensOnTheDummyDriverAndPlaysEveryClip) {
     ASSERT_TRUE(audio.Open(AudioContent::Clips()));
+    audio.WaitForClips();
     EXPECT_TRUE(problems.empty());
     for (const auto& clip : AudioContent::Clips()) {
         SCOPED_TRACE(clip.name);
@@ -61,8 +64,31 @@ TEST_F(SdlAudioBackendTest, OpensOnTheDummyDriverAndPlaysEveryClip) {
     }
 }
 
+// Clips arrive only through Update, so right after Open none is there yet.
+TEST_F(SdlAudioBackendTest, UntilItsClipIsMadeASoundIsSkippedAndALoopWaitsForIt) {
+    ASSERT_TRUE(audio.Open(AudioContent::Clips()));
+    EXPECT_FALSE(audio.HasClip("tune"));
+    EXPECT_EQ(audio.Play(Request({"click", 0.06f}, "Sound", false)), kNoVoice);
+    engine::AudioVoiceId music = audio.Play(Request({"tune", 16.0f}, "Music", true));
+    ASSERT_NE(music, kNoVoice);
+    EXPECT_TRUE(audio.IsPlaying(music)) << "a waiting loop counts as playing";
+    engine::AudioVoiceId stopped = audio.Play(Request({"horn", 0.7f}, "Sound", true));
+    ASSERT_NE(stopped, kNoVoice);
+    audio.Stop(stopped);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    audio.WaitForClips();
+    for (const auto& clip : AudioContent::Clips()) EXPECT_TRUE(audio.HasClip(clip.name)) << clip.name;
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the waiting music started, the stopped loop did not";
+    EXPECT_TRUE(audio.IsPlaying(music));
+    audio.Stop(music);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(problems.empty()) << "a skipped sound is no error";
+}
+
 TEST_F(SdlAudioBackendTest, AOneShotEndsOnItsOwn) {
     ASSERT_TRUE(audio.Open(AudioContent::Clips()));
+    audio.WaitForClips();
     engine::AudioVoiceId voice = audio.Play(Request({"click", 0.06f}, "Sound", false));
     ASSERT_NE(voice, kNoVoice);
     // Generous: only that it ends at all, so the game can reuse the player.
@@ -74,6 +100,7 @@ TEST_F(SdlAudioBackendTest, AOneShotEndsOnItsOwn) {
 
 TEST_F(SdlAudioBackendTest, SoundsCrowdingTheirGroupNeverCutTheMusic) {
     ASSERT_TRUE(audio.Open(AudioContent::Clips()));
+    audio.WaitForClips();
     engine::AudioVoiceId music = audio.Play(Request({"tune", 16.0f}, "Music", true));
     std::vector<engine::AudioVoiceId> sounds;
     for (int i = 0; i < 40; ++i) sounds.push_back(audio.Play(Request({"horn", 0.7f}, "Sound", true)));
@@ -87,6 +114,7 @@ TEST_F(SdlAudioBackendTest, SoundsCrowdingTheirGroupNeverCutTheMusic) {
 
 TEST_F(SdlAudioBackendTest, AnUnknownClipIsReportedOnceAndPlaysNothing) {
     ASSERT_TRUE(audio.Open(AudioContent::Clips()));
+    audio.WaitForClips();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(audio.Play(Request({"no-such-clip", 1.0f}, "Sound", false)), kNoVoice);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("no-such-clip"), std::string::npos);
@@ -117,6 +145,7 @@ TEST_F(SdlAudioBackendTest, ADeviceThatCannotOpenLeavesTheGameSilentWithOneWarni
 
 TEST_F(SdlAudioBackendTest, TheManagersPlaysReachTheDevice) {
     ASSERT_TRUE(audio.Open(AudioContent::Clips()));
+    audio.WaitForClips();
     engine::Prefs::Close();
     engine::Scene scene;
     engine::AudioBackend::Install(&audio);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -51,7 +50,10 @@ struct Buffer {
 
 // Adds `voice(t)` for t from 0 over `duration` seconds starting at `start`;
 // with `wrap`, what runs past the end continues at the start (seamless loops).
-void AddVoice(Buffer& b, float start, float duration, const std::function<float(float)>& voice, bool wrap = false) {
+// A template, not a std::function: the voice is called once a sample, and an
+// indirect call there made the 16 s tune several times slower to render.
+template <typename Voice>
+void AddVoice(Buffer& b, float start, float duration, Voice&& voice, bool wrap = false) {
     const std::size_t n = b.samples.size();
     if (n == 0) return;
     const std::size_t first = b.At(start);

@@ -6,8 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "app/audio/ClipSynth.h"
-#include "app/audio/WavEncoding.h"
+#include "app/audio/ClipBaker.h"
 #include "engine/Log.h"
 
 namespace {
@@ -20,31 +19,32 @@ constexpr int kChunkSize = 1024;  // frames per mix: about 23 ms of latency
 constexpr int kMusicChannels = 2;
 constexpr int kChannelCount = 32;
 
-Mix_Chunk* SynthesiseChunk(const engine::AudioClip& clip, int frequency) {
-    std::vector<float> samples = ClipSynth::Render(clip, frequency);
-    if (samples.empty()) {
-        engine::Log::Errorf("Audio: no way to make the clip \"{}\"; it stays silent", clip.name);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> wav = EncodeWav16(samples, frequency);
-    // The loader decodes into a buffer of its own, so `wav` may go after this.
-    SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+Mix_Chunk* LoadChunk(std::vector<std::uint8_t>& samples, ClipBaker::Layout layout) {
+    if (layout == ClipBaker::Layout::kPcm16)
+        // Already in the device's format: the chunk points into `samples`, no copy.
+        return Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
+    // The loader converts into a buffer of its own, so `samples` may go after this.
+    SDL_RWops* stream = SDL_RWFromConstMem(samples.data(), static_cast<int>(samples.size()));
     Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (!chunk) engine::Log::Errorf("Audio: cannot load the clip \"{}\": {}", clip.name, Mix_GetError());
+    samples = {};
     return chunk;
 }
 
 }  // namespace
 
+SdlAudioBackend::~SdlAudioBackend() { Close(); }
+
 bool SdlAudioBackend::Open(const std::vector<engine::AudioClip>& clips) {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!subsystemUp_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warningf("Audio: no audio device ({}); the game runs without sound", SDL_GetError());
         return false;
     }
+    subsystemUp_ = true;
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkSize) != 0) {
+        // The audio subsystem stays up until Close: shutting it down here
+        // takes about a tenth of a second, all of it on the way to the first frame.
         engine::Log::Warningf("Audio: cannot open the audio device ({}); the game runs without sound", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     open_ = true;
@@ -54,27 +54,64 @@ bool SdlAudioBackend::Open(const std::vector<engine::AudioClip>& clips) {
     channels_.assign(kChannelCount, Channel{});
     for (int ch = 0; ch < kChannelCount; ++ch) channels_[ch].group = ch < kMusicChannels ? kMusic : kSound;
 
-    // Rendered at the device's own rate so the mixer need not resample.
+    // Made at the device's own rate and layout so the mixer need not convert.
     int frequency = kFrequency;
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    for (const auto& clip : clips) {
-        if (chunks_.contains(clip.name)) continue;
-        if (Mix_Chunk* chunk = SynthesiseChunk(clip, frequency)) chunks_.emplace(clip.name, chunk);
-    }
+    format_ = {frequency, format == AUDIO_S16SYS ? ClipBaker::Layout::kPcm16 : ClipBaker::Layout::kWav16, channels};
+    std::vector<engine::AudioClip> toMake;
+    for (const auto& clip : clips)
+        if (baking_.insert(clip.name).second) toMake.push_back(clip);
+    baker_ = std::make_unique<ClipBaker>(std::move(toMake), format_);
     return true;
 }
 
+void SdlAudioBackend::Update() {
+    if (!baker_) return;
+    for (ClipBaker::Baked& baked : baker_->TakeReady()) {
+        baking_.erase(baked.name);
+        if (baked.bytes.empty()) {
+            engine::Log::Errorf("Audio: no way to make the clip \"{}\"; it stays silent", baked.name);
+            continue;
+        }
+        Chunk made{LoadChunk(baked.bytes, format_.layout), std::move(baked.bytes)};
+        if (!made.chunk) {
+            engine::Log::Errorf("Audio: cannot load the clip \"{}\": {}", baked.name, Mix_GetError());
+            continue;
+        }
+        Mix_Chunk* chunk = chunks_.emplace(baked.name, std::move(made)).first->second.chunk;
+        for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+            Channel& slot = channels_[ch];
+            if (slot.waitingFor != baked.name) continue;
+            slot.waitingFor.clear();
+            ApplyVolume(ch);
+            if (Mix_PlayChannel(ch, chunk, -1) < 0) slot.voice = engine::kNoVoice;
+        }
+    }
+    if (baker_->done() && baking_.empty()) baker_.reset();
+}
+
+void SdlAudioBackend::WaitForClips() {
+    if (!baker_) return;
+    baker_->WaitAll();
+    Update();
+}
+
 void SdlAudioBackend::Close() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
-    channels_.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
+    // The worker stops first: nothing may arrive while the chunks go.
+    baker_.reset();
+    baking_.clear();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, made] : chunks_) Mix_FreeChunk(made.chunk);
+        chunks_.clear();
+        channels_.clear();
+        Mix_CloseAudio();
+        open_ = false;
+    }
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp_ = false;
 }
 
 void SdlAudioBackend::SetGroupVolume(std::string_view group, float volume) {
@@ -85,16 +122,15 @@ void SdlAudioBackend::SetGroupVolume(std::string_view group, float volume) {
 engine::AudioVoiceId SdlAudioBackend::Play(const engine::AudioPlayRequest& request) {
     if (!open_) return engine::kNoVoice;
     auto it = chunks_.find(request.clip.name);
-    if (it == chunks_.end()) {
-        // Once per name: a missing clip asked for every frame must not flood the log.
-        if (std::find(missingReported_.begin(), missingReported_.end(), request.clip.name) == missingReported_.end()) {
-            missingReported_.push_back(request.clip.name);
-            engine::Log::Errorf("Audio: no clip named \"{}\"", request.clip.name);
-        }
+    const bool waiting = it == chunks_.end() && baking_.contains(request.clip.name);
+    if (it == chunks_.end() && !waiting) {
+        ReportMissing(request.clip.name);
         return engine::kNoVoice;
     }
+    // A sound not made yet is skipped: by the time it is, its moment has passed.
+    if (waiting && !request.loop) return engine::kNoVoice;
     Group group = GroupOf(request.mixerGroup);
-    int channel = Mix_GroupAvailable(group);
+    int channel = FreeChannel(group);
     if (channel < 0) {
         channel = OldestChannel(group);
         if (channel < 0) return engine::kNoVoice;
@@ -104,12 +140,24 @@ engine::AudioVoiceId SdlAudioBackend::Play(const engine::AudioPlayRequest& reque
     slot.voice = nextVoice_++;
     slot.volume = request.volume;
     slot.mute = request.mute;
+    slot.waitingFor.clear();
+    if (waiting) {
+        slot.waitingFor = request.clip.name;
+        return slot.voice;
+    }
     ApplyVolume(channel);  // before the first mix, so a muted start never leaks a blip
-    if (Mix_PlayChannel(channel, it->second, request.loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, it->second.chunk, request.loop ? -1 : 0) < 0) {
         slot.voice = engine::kNoVoice;
         return engine::kNoVoice;
     }
     return slot.voice;
+}
+
+void SdlAudioBackend::ReportMissing(std::string_view name) {
+    // Once per name: a missing clip asked for every frame must not flood the log.
+    if (std::find(missingReported_.begin(), missingReported_.end(), name) != missingReported_.end()) return;
+    missingReported_.emplace_back(name);
+    engine::Log::Errorf("Audio: no clip named \"{}\"", name);
 }
 
 void SdlAudioBackend::Stop(engine::AudioVoiceId voice) {
@@ -117,11 +165,12 @@ void SdlAudioBackend::Stop(engine::AudioVoiceId voice) {
     if (channel < 0) return;
     Mix_HaltChannel(channel);
     channels_[channel].voice = engine::kNoVoice;
+    channels_[channel].waitingFor.clear();
 }
 
 bool SdlAudioBackend::IsPlaying(engine::AudioVoiceId voice) const {
     int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && (!channels_[channel].waitingFor.empty() || Mix_Playing(channel) != 0);
 }
 
 void SdlAudioBackend::SetMute(engine::AudioVoiceId voice, bool mute) {
@@ -132,6 +181,16 @@ void SdlAudioBackend::SetMute(engine::AudioVoiceId voice, bool mute) {
 }
 
 SdlAudioBackend::Group SdlAudioBackend::GroupOf(std::string_view name) { return name == kMusicGroup ? kMusic : kSound; }
+
+int SdlAudioBackend::FreeChannel(Group group) const {
+    // Not Mix_GroupAvailable: a loop waiting for its clip holds its channel
+    // though the mixer sees it idle.
+    for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) {
+        const Channel& c = channels_[ch];
+        if (c.group == group && c.waitingFor.empty() && Mix_Playing(ch) == 0) return ch;
+    }
+    return -1;
+}
 
 int SdlAudioBackend::OldestChannel(Group group) const {
     // Not Mix_GroupOldest: it ranks by millisecond ticks, so plays started in

@@ -1,21 +1,31 @@
 #pragma once
-// The desktop's audio output over SDL_mixer. Every clip is synthesised at
-// Open and kept as a mixer chunk; players are routed to the "Sound" or
-// "Music" channel group by their mixer group name, each group with a volume
-// of its own. SDL_mixer cannot change pitch, so pitch is ignored here.
+// The desktop's audio output over SDL_mixer. Open starts the device and
+// hands the clips to a worker thread that synthesises them (ClipBaker); each
+// becomes a mixer chunk as Update takes it over, so the game starts at once
+// and is silent until its sounds are made. A sound asked for before its clip
+// is ready is skipped; a loop (the music) keeps its voice and starts as soon
+// as the clip arrives. Players are routed to the "Sound" or "Music" channel
+// group by their mixer group name, each group with a volume of its own.
+// SDL_mixer cannot change pitch, so pitch is ignored here.
 //
 // A device that cannot be opened leaves the back end silent after one
 // warning line: Play then starts nothing and the game runs on.
 //
 //   SdlAudioBackend audio;
 //   audio.Open(AudioContent::Clips());
-//   engine::AudioBackend::Install(&audio);   ...   engine::AudioBackend::Install(nullptr);
+//   engine::AudioBackend::Install(&audio);
+//   ... every frame: audio.Update();
+//   engine::AudioBackend::Install(nullptr);
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/audio/ClipBaker.h"
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
@@ -28,12 +38,20 @@ public:
     SdlAudioBackend() = default;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
-    ~SdlAudioBackend() override { Close(); }
+    ~SdlAudioBackend() override;
 
     bool Open(const std::vector<engine::AudioClip>& clips);
     void Close();
     bool isOpen() const { return open_; }
+    // True once the clip's samples reached the mixer (see Update).
     bool HasClip(std::string_view name) const { return chunks_.contains(name); }
+
+    // Takes over the clips the worker finished and starts the loops that
+    // waited for them; the only place clips arrive. Call once a frame: it
+    // costs next to nothing when nothing is new.
+    void Update();
+    // Blocks until every clip is made, then takes them over.
+    void WaitForClips();
 
     // 0 to 1; applies to voices already playing in the group too.
     void SetGroupVolume(std::string_view group, float volume);
@@ -50,15 +68,26 @@ private:
         float volume = 1.0f;
         bool mute = false;
         Group group = kSound;
+        std::string waitingFor;  // a loop's clip still being made
+    };
+    struct Chunk {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<std::uint8_t> samples;  // what the chunk points into
     };
 
     static Group GroupOf(std::string_view name);
     int ChannelOf(engine::AudioVoiceId voice) const;
+    int FreeChannel(Group group) const;
     int OldestChannel(Group group) const;
     void ApplyVolume(int channel);
+    void ReportMissing(std::string_view name);
 
     bool open_ = false;
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+    bool subsystemUp_ = false;
+    std::unique_ptr<ClipBaker> baker_;
+    ClipBaker::Format format_;
+    std::set<std::string, std::less<>> baking_;  // asked for at Open, not yet taken over
+    std::map<std::string, Chunk, std::less<>> chunks_;
     std::vector<Channel> channels_;
     float groupVolume_[kGroupCount] = {1.0f, 1.0f};
     engine::AudioVoiceId nextVoice_ = 1;

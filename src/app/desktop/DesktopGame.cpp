@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopGame.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <system_error>
 
@@ -15,6 +16,7 @@
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/Screenshot.h"
+#include "app/desktop/StartupTiming.h"
 #include "data/AudioContent.h"
 #include "engine/Browser.h"
 #include "engine/Haptics.h"
@@ -30,6 +32,20 @@ const char* kLevelKey = "Level";
 bool NonEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// Whether a graphics device is there for SDL's GL renderers to run on. On
+// Linux a hardware GL driver needs a DRM node (or NVIDIA's own device);
+// without one, GL falls back to a software rasteriser (llvmpipe) that costs a
+// large driver load and shader compiles at start-up and draws no faster than
+// SDL's own software renderer.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
 }
 
 std::string MissingSceneNotice() {
@@ -64,13 +80,15 @@ std::filesystem::path ScreenshotDataDir(const PlayOptions& play, bool& temporary
 // Real time in, fixed steps out: only this loop reads the clock, the game
 // sees nothing but whole 1/60 s steps. Draws once per pass.
 void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frame,
-              GamepadRumble& rumble) {
+              GamepadRumble& rumble, SdlAudioBackend& audio, StartupTiming& timing) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     engine::RealClock clock(0.25);
     DesktopInput input;
-    double lag = 0.0;
+    // One whole step before the first draw, so the first frame on screen
+    // shows the level and not the empty lot the scene starts as.
+    double lag = DesktopGame::kStep;
     bool running = true, paused = false, minimised = false;
     auto pause = [&](bool on) {
         if (on == paused) return;
@@ -111,6 +129,7 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
             }
         }
 
+        audio.Update();
         lag += clock.NextStep();
         int steps = 0;
         while (lag >= DesktopGame::kStep && steps < DesktopGame::kMaxStepsPerDraw) {
@@ -122,6 +141,11 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
 
         frame.Draw(host.scene(), outputW, outputH);
         SDL_RenderPresent(renderer);
+        if (timing.enabled()) {
+            timing.Mark("first frame");
+            timing.Report(std::cout);
+            break;
+        }
         // Without vsync (a software renderer, a virtual display) or while
         // minimised, presenting returns at once and the loop would spin a
         // core drawing frames nobody sees: wait for the next step instead.
@@ -152,6 +176,15 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
     // them would count every tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!HasGraphicsDevice()) {
+        // SDL's software renderer, presenting straight to the window (not
+        // through a GL texture, which would load the GL driver after all).
+        // The SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION variables
+        // still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    StartupTiming timing(desktop.startupTiming);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Errorf("Desktop: SDL_Init failed: {}", SDL_GetError());
         return 1;
@@ -164,6 +197,7 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    timing.Mark("video");
     // The settings popup's terms and privacy links open in the system browser.
     engine::Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -179,10 +213,12 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
     }
     FrameRenderer frame;
     frame.Open(renderer);
+    timing.Mark("renderer");
 
     SdlAudioBackend audio;
     audio.Open(AudioContent::Clips());
     engine::AudioBackend::Install(&audio);
+    timing.Mark("audio");
     GamepadRumble rumble;
     rumble.Open();
     engine::Haptics::Install(&rumble);
@@ -196,11 +232,12 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         host.Open();
         host.Start(play.seed.value_or(GameHost::FreshSeed()));
         frame.SetNotice(MissingSceneNotice());
+        timing.Mark("game");
 
         // Main loop. A fault in a frame ends the game with one line and a
         // failing exit code, as in a headless run, instead of an abort.
         try {
-            MainLoop(host, window, renderer, frame, rumble);
+            MainLoop(host, window, renderer, frame, rumble, audio, timing);
         } catch (const std::exception& e) {
             engine::Log::Errorf("Desktop: the game stopped on an exception: {}", e.what());
             exitCode = 1;

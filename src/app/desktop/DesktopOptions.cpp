@@ -18,4 +18,6 @@ void DesktopOptions::AddTo(CLI::App& app, DesktopOptions& options) {
         ->check(CLI::Range(90, 8192));
     app.add_option("--height", options.height, "Window or screenshot height in pixels (default 960)")
         ->check(CLI::Range(160, 8192));
+    app.add_flag("--startup-timing", options.startupTiming,
+                 "Print how long start-up took, phase by phase, to the first frame that shows the level, then exit");
 }

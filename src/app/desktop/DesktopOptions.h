@@ -1,6 +1,7 @@
 #pragma once
 // Options of the desktop program that sit on the bare command line:
 //   curbside [--screenshot FILE.png [--after SECONDS] [--level N] [--script FILE]] [--width W --height H]
+//            [--startup-timing]
 
 #include <string>
 
@@ -14,6 +15,7 @@ struct DesktopOptions {
     int level = 0;              // 0: the stored level
     std::string script;         // a play script to run before the wait (headless format)
     int width = 540, height = 960;
+    bool startupTiming = false;  // print start-up phase times, exit after the first frame
 
     // Declares the options on `app`, writing into `options` when parsed.
     static void AddTo(CLI::App& app, DesktopOptions& options);
