@@ -272,3 +272,140 @@ TEST_F(GameControllerTest, PassengersSeatedWhenThePlayEndsLeaveTheirVehicle) {
     });
     EXPECT_EQ(ridersLeftInVehicles, 0);
 }
+
+namespace {
+// The queue's 25 places: the head at place 0, fifteen places along +x up to
+// the corner (place 14), ten more up +z from it.
+struct QueuePlace {
+    float x, z;
+};
+constexpr QueuePlace kQueuePlaces[25] = {
+    {-3.615f, 15.89f}, {-2.833f, 15.89f}, {-2.051f, 15.89f}, {-1.269f, 15.89f}, {-0.487f, 15.89f},
+    {0.295f, 15.89f},  {1.077f, 15.89f},  {1.859f, 15.89f},  {2.641f, 15.89f},  {3.423f, 15.89f},
+    {4.205f, 15.89f},  {4.987f, 15.89f},  {5.769f, 15.89f},  {6.551f, 15.89f},  {7.333f, 15.89f},
+    {7.333f, 16.672f}, {7.333f, 17.454f}, {7.333f, 18.236f}, {7.333f, 19.018f}, {7.333f, 19.8f},
+    {7.333f, 20.582f}, {7.333f, 21.364f}, {7.333f, 22.146f}, {7.333f, 22.928f}, {7.333f, 23.71f},
+};
+constexpr int kCorner = 14;
+
+std::vector<QueuePlace> PointsOf(const engine::Trace::Json& move) {
+    std::vector<QueuePlace> points;
+    for (const auto& p : move["points"]) points.push_back({p[0].get<float>(), p[2].get<float>()});
+    return points;
+}
+
+void ExpectRoute(const std::vector<QueuePlace>& route, const std::vector<int>& places) {
+    ASSERT_EQ(route.size(), places.size());
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        EXPECT_NEAR(route[i].x, kQueuePlaces[places[i]].x, 1e-3f) << "point " << i;
+        EXPECT_NEAR(route[i].z, kQueuePlaces[places[i]].z, 1e-3f) << "point " << i;
+    }
+}
+}  // namespace
+
+// Every joiner appears on the last place and walks to its own; one bound for a
+// place before the corner turns there first. A boarding moves everyone one
+// place on, straight along the line.
+TEST_F(GameControllerTest, JoinersWalkFromTheLastPlaceThroughTheCornerToTheirOwn) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 2, 0, -10, 0}, {0, 2, 5, -10, 0}, {0, 2, -5, -10, 0}}, std::vector<int>(26, 0));
+    StartGame(1);
+    auto passengerMoves = [this] {
+        std::vector<std::vector<QueuePlace>> routes;
+        for (const auto& line : trace)
+            if (line.value("type", "") == "move" && line.value("kind", "") == "passenger")
+                routes.push_back(PointsOf(line));
+        return routes;
+    };
+    auto everyoneStands = [this] {
+        return std::none_of(play().queuePassenger.begin(), play().queuePassenger.end(),
+                            [](Passenger* p) { return p->isMove; });
+    };
+    ASSERT_TRUE(RunUntil([&] { return play().queuePassenger.size() == 25u && everyoneStands(); }, 20.0));
+
+    for (int i = 0; i < 25; ++i) {
+        SCOPED_TRACE("place " + std::to_string(i));
+        glm::vec3 at = play().queuePassenger[static_cast<std::size_t>(i)]->transform().position();
+        EXPECT_NEAR(at.x, kQueuePlaces[i].x, 1e-3f);
+        EXPECT_NEAR(at.y, 0.206f, 1e-3f);
+        EXPECT_NEAR(at.z, kQueuePlaces[i].z, 1e-3f);
+    }
+    // The joiner for place 24 is already there and does not walk.
+    std::vector<std::vector<QueuePlace>> joined = passengerMoves();
+    ASSERT_EQ(joined.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE("joiner for place " + std::to_string(i));
+        ExpectRoute(joined[static_cast<std::size_t>(i)], i < kCorner ? std::vector<int>{kCorner, i} : std::vector<int>{i});
+    }
+
+    trace.clear();
+    Vehicles()[0]->Move();
+    ASSERT_TRUE(RunUntil([&] { return play().Colors().size() == 25u; }, 10.0));
+    // The boarder's own walk to the vehicle comes first; the 26th passenger
+    // appears on place 24 and stays there.
+    std::vector<std::vector<QueuePlace>> stepped = passengerMoves();
+    ASSERT_EQ(stepped.size(), 25u);
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE("stepping on to place " + std::to_string(i));
+        ExpectRoute(stepped[static_cast<std::size_t>(i) + 1], {i});
+    }
+}
+
+// Two vehicles leave one after the other with the last passengers: the win
+// waits for the second to finish its drive, which is never cut short.
+TEST_F(GameControllerTest, TheWinWaitsForEveryVehicleStillDrivingOut) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, -8, -10, 0}, {1, 0, 8, -10, 0}}, {0, 1, 0, 1, 0, 1, 0, 1});
+    StartGame(1);
+    Run(1.0);
+    BusMovement* red = VehicleAt(-6.4f, -8);
+    BusMovement* blue = VehicleAt(6.4f, -8);
+    ASSERT_TRUE(red && blue);
+    red->Move();
+    blue->Move();
+    // Slot 0's entry point is at x -6, slot 1's at x -3; each drives 20 on
+    // from there and leaves the scene as it arrives.
+    struct Drive {
+        BusMovement* vehicle;
+        float endX;
+        float lastX;
+    };
+    Drive drives[] = {{red, -6.0f + 20.0f, -1e9f}, {blue, -3.0f + 20.0f, -1e9f}};
+    ASSERT_TRUE(RunUntil([&] {
+        for (Drive& d : drives)
+            if (d.vehicle->gameObject().activeSelf()) d.lastX = d.vehicle->transform().position().x;
+        return play().isEndGame;
+    }, 20.0));
+    EXPECT_TRUE(play().pass);
+    // The frame before its arrival a vehicle is at most one step short.
+    for (const Drive& d : drives) {
+        const float oneStep = d.vehicle->MaxSpeed * static_cast<float>(scene.fixedStep()) + 1e-3f;
+        EXPECT_GE(d.lastX, d.endX - oneStep) << "a drive out was cut short by the win";
+    }
+    EXPECT_EQ(CountTrace("event", "id", "EndGame"), 1);
+}
+
+// A full vehicle takes nobody else, even with its colour at the head of the
+// line while it waits to pull out.
+TEST_F(GameControllerTest, AFullVehicleBoardsNoMorePassengers) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}, {0, 0, 5, -10, 0}}, {0, 0, 0, 0, 0, 0, 0, 0});
+    StartGame(1);
+    Run(2.0);
+    BusMovement* first = VehicleAt(0, -8);
+    ASSERT_NE(first, nullptr);
+    first->Move();
+    int mostPromised = 0, mostSeated = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (!first->gameObject().activeSelf()) return true;
+        mostPromised = std::max(mostPromised, first->countPassenger);
+        mostSeated = std::max(mostSeated, first->countPassengerInBus);
+        return false;
+    }, 20.0));
+    Run(1.0);
+    EXPECT_EQ(mostPromised, 4);
+    EXPECT_EQ(mostSeated, 4);
+    EXPECT_EQ(play().Colors().size(), 4u) << "the fifth passenger of its colour still waits";
+    EXPECT_EQ(play().queuePassenger.size(), 4u);
+    EXPECT_EQ(play().countPassengerMoveToBus, 0);
+}

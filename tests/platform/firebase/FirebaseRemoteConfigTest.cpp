@@ -45,7 +45,11 @@ protected:
 
     void SetDefaults() {
         std::atomic<bool> done{false};
-        config.SetDefaultsAsync({{"seconds", std::int64_t{10}}, {"flag", false}, {"ratio", 2.0}, {"name", std::string("a")}},
+        config.SetDefaultsAsync({{"seconds", std::int64_t{10}},
+                                 {"interval", std::int64_t{120}},
+                                 {"flag", false},
+                                 {"ratio", 2.0},
+                                 {"name", std::string("a")}},
                                 [&done] { done = true; });
         ASSERT_TRUE(rig.RunUntil([&] { return done.load(); }));
     }
@@ -89,16 +93,22 @@ TEST_F(FirebaseRemoteConfigTest, AbsentServerFileIsASuccessfulFetchWithNoValues)
 
 TEST_F(FirebaseRemoteConfigTest, ValuesOfTheWrongTypeAreLeftOutOneLineEach) {
     SetDefaults();
-    rig.WriteServerFile(R"({"seconds": "thirty", "flag": 1, "ratio": 2.5, "name": 5, "seconds_ok": 4, "list": [1]})");
+    // A fraction is no integer: 15.5 must not reach an integer reader, which
+    // would make it 0.
+    rig.WriteServerFile(
+        R"({"seconds": "thirty", "interval": 15.5, "flag": 1, "ratio": 2.5, "name": 5, "seconds_ok": 4, "list": [1]})");
     ASSERT_TRUE(Fetch());
     Activate();
     EXPECT_EQ(config.Info().LastFetchStatus, FetchStatus::Success);
     EXPECT_EQ(config.GetValue("seconds").LongValue(), 10);
+    EXPECT_EQ(config.GetValue("interval").LongValue(), 120);
+    EXPECT_EQ(config.GetValue("interval").Source(), ValueSource::DefaultValue);
     EXPECT_FALSE(config.GetValue("flag").BooleanValue());
     EXPECT_EQ(config.GetValue("name").StringValue(), "a");
     EXPECT_DOUBLE_EQ(config.GetValue("ratio").DoubleValue(), 2.5);
-    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "wrong type"), 4);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "wrong type"), 5);
     EXPECT_EQ(rig.CountLogs(LogLevel::Error, "\"seconds\""), 1);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "\"interval\" has the wrong type (15.5)"), 1);
 }
 
 TEST(FirebaseRemoteConfigServer, UnreadableServerFileFailsTheFetchWithOneLine) {
