@@ -20,6 +20,8 @@ void CommandLine::AddCommonOptions(CLI::App& app, RawCommon& raw) {
         ->allow_extra_args(false)
         ->type_name("DIR");
     app.add_option("--data-dir", raw.dataDir, "Folder of preferences, caches and event files")->type_name("DIR");
+    app.add_option("--sandbox", raw.sandbox, "How the vendor stand-ins behave (JSON; default: sandbox.json in the data folder)")
+        ->type_name("FILE");
 }
 
 CommandLine::Entry* CommandLine::NewEntry(const std::string& name, const std::string& description) {
@@ -61,6 +63,14 @@ std::optional<CommandLine::RawCommon> CommandLine::MergeCommon(const RawCommon& 
         }
         merged.dataDir = after.dataDir;
     }
+    if (!after.sandbox.empty()) {
+        if (!before.sandbox.empty() && before.sandbox != after.sandbox) {
+            err << "curbside: --sandbox is given twice with different files (\"" << before.sandbox << "\" and \""
+                << after.sandbox << "\"); give it once\n";
+            return std::nullopt;
+        }
+        merged.sandbox = after.sandbox;
+    }
     return merged;
 }
 
@@ -68,6 +78,7 @@ CommonOptions CommandLine::ApplyCommon(const RawCommon& raw) {
     CommonOptions common;
     for (const auto& folder : raw.assets) common.assets.emplace_back(folder);
     common.dataDir = raw.dataDir.empty() ? GameHost::DefaultDataDir() : std::filesystem::path(raw.dataDir);
+    common.sandbox = raw.sandbox;
     engine::Resources::SetOverlays(common.assets);
     return common;
 }
@@ -137,6 +148,7 @@ void AddPlayCommand(CommandLine& commands) {
                          run.dataDir = options->common.dataDir;
                          run.assetOverlays = options->common.assets;
                          run.seed = options->seed;
+                         run.sandbox = options->common.sandbox;
                          return HeadlessRunner::Run(run);
                      };
                  });

@@ -1,7 +1,7 @@
 #pragma once
 // The `curbside` command line: a registry of subcommands by name over CLI11.
-// Every subcommand gets the common options (--assets, repeatable, and
-// --data-dir), which mean the same before the subcommand's name and after
+// Every subcommand gets the common options (--assets, repeatable,
+// --data-dir and --sandbox), which mean the same before the subcommand's name and after
 // it, and finds them applied before it runs: the asset overlays are
 // set and the data folder is resolved to the user's folder when not given.
 //
@@ -36,6 +36,7 @@
 struct CommonOptions {
     std::vector<std::filesystem::path> assets;
     std::filesystem::path dataDir;  // resolved before any action runs
+    std::filesystem::path sandbox;  // --sandbox FILE; empty: sandbox.json in the data folder
 };
 
 // What `curbside play` was asked for; the desktop front end gets it too.
@@ -82,6 +83,7 @@ private:
     struct RawCommon {
         std::vector<std::string> assets;
         std::string dataDir;
+        std::string sandbox;
     };
     struct Entry {
         CLI::App* sub = nullptr;

@@ -11,6 +11,9 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "kit/common/KitClock.h"
+#include "platform/standin/Sandbox.h"
+#include "platform/standin/StandInBackend.h"
 
 namespace {
 
@@ -87,9 +90,19 @@ GameHost::GameHost(GameHostOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<engine::FixedClock>()),
       screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight),
-      screenDpi_(options.screenDpi) {
+      screenDpi_(options.screenDpi),
+      kitEpochUnixMs_(options.kitEpochUnixMs),
+      sandboxFile_(std::move(options.sandboxFile)) {
     scene_ = std::make_unique<engine::Scene>();
-    if (auto* fixed = dynamic_cast<engine::FixedClock*>(clock_.get())) scene_->SetFixedStep(fixed->Step());
+    if (auto* fixed = dynamic_cast<engine::FixedClock*>(clock_.get())) {
+        scene_->SetFixedStep(fixed->Step());
+        fixedClock_ = true;
+    }
+    // Set at once (the scene above has just reset the engine's time), so
+    // nothing made before Start reads another clock.
+    using QuorvaneFoundation::Common::KitClock;
+    if (fixedClock_) KitClock::UseFixedEpoch(kitEpochUnixMs_.value_or(KitClock::kDefaultEpochUnixMs));
+    else KitClock::UseWallClock();
 }
 
 GameHost::~GameHost() {
@@ -101,6 +114,11 @@ GameHost::~GameHost() {
     engine::Prefs::Close();
     engine::Resources::SetOverlays({});
     engine::Input::Reset();
+    if (opened_) {
+        engine::Device::Mutable().internetReachability = reachabilityBefore_;
+        platform::standin::StandInBackend::Get().UseSandbox(platform::standin::Sandbox{});
+    }
+    QuorvaneFoundation::Common::KitClock::UseWallClock();
 }
 
 void GameHost::Open() {
@@ -112,6 +130,7 @@ void GameHost::Open() {
 
     engine::DeviceFacts& device = engine::Device::Mutable();
     device.persistentDataPath = dataDir_;
+    reachabilityBefore_ = device.internetReachability;
 
     // Both bridges cost a branch when nothing listens to the trace; the
     // guard comes first because the line's fields are built before Emit
@@ -128,6 +147,28 @@ void GameHost::Open() {
     if (!engine::Prefs::Open(dataDir_))
         engine::Log::Errorf("cannot open the preferences in {}; this run keeps them in memory only",
                             dataDir_.string());
+
+    // After the log bridge, so a broken sandbox file's error lines reach the trace.
+    const std::filesystem::path sandbox =
+        sandboxFile_.empty() ? dataDir_ / platform::standin::Sandbox::kFileName : sandboxFile_;
+    if (!sandboxFile_.empty() && !std::filesystem::exists(sandbox))
+        engine::Log::Errorf("{}: no such sandbox file; every stand-in keeps its defaults", sandbox.string());
+    UseSandbox(platform::standin::Sandbox::FromFile(sandbox));
+}
+
+void GameHost::UseSandbox(const platform::standin::Sandbox& sandbox) {
+    platform::standin::StandInBackend::Get().UseSandbox(sandbox);
+}
+
+void GameHost::SetKitEpoch(std::int64_t unixMs) {
+    kitEpochUnixMs_ = unixMs;
+    if (fixedClock_) QuorvaneFoundation::Common::KitClock::UseFixedEpoch(unixMs);
+}
+
+void GameHost::PauseApplication(double seconds) {
+    scene_->SendApplicationPause(true);
+    QuorvaneFoundation::Common::KitClock::PassTimeAway(seconds);
+    scene_->SendApplicationPause(false);
 }
 
 void GameHost::Start(std::uint32_t seed) {

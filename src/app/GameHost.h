@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Device.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -35,8 +36,14 @@ struct GameHostOptions {
     std::filesystem::path dataDir;
     std::vector<std::filesystem::path> assetOverlays;
     // Null means the fixed 1/60 s step that replays exactly; the desktop
-    // program passes a real clock.
+    // program passes a real clock. The kit clock follows: the wall clock with
+    // a real clock, else `kitEpochUnixMs` (2026-01-01T00:00:00Z when empty)
+    // plus unscaled game time.
     std::unique_ptr<engine::Clock> clock;
+    std::optional<std::int64_t> kitEpochUnixMs;
+    // The vendor stand-ins' behaviour; empty for sandbox.json in the data
+    // folder (healthy defaults when that is missing too).
+    std::filesystem::path sandboxFile;
     // The scene Start loads when a builder is registered for it; empty for
     // none (tests that build their own scene).
     std::string sceneName = "GamePlay";  // GameHost::kGameSceneName
@@ -44,6 +51,10 @@ struct GameHostOptions {
     int screenHeight = 1920;
     float screenDpi = 160.0f;
 };
+
+namespace platform::standin {
+class Sandbox;
+}
 
 class GameHost {
 public:
@@ -70,10 +81,18 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // Opens the store in the data folder (made if missing), sets the asset
-    // overlays and the device facts, and routes log lines and preference
-    // writes into the trace. A store that cannot be opened is logged and the
-    // game runs on memory only.
+    // overlays and the device facts, routes log lines and preference writes
+    // into the trace, and hands the stand-ins their sandbox. A store that
+    // cannot be opened is logged and the game runs on memory only.
     void Open();
+    // Replaces the sandbox Open read (a script's own); before Start.
+    void UseSandbox(const platform::standin::Sandbox& sandbox);
+    // On the fixed clock, restarts the kit clock at this epoch; before Start.
+    void SetKitEpoch(std::int64_t unixMs);
+    // The application goes to the background for `seconds` and comes back,
+    // as a phone does when the player switches away: the pause notice, the
+    // time away on the kit clock (no frames run meanwhile), the resume notice.
+    void PauseApplication(double seconds);
     // Seeds every random source, runs the start-up hooks and loads the game
     // scene if one is registered (the scene stays empty otherwise).
     void Start(std::uint32_t seed);
@@ -88,7 +107,12 @@ public:
     // Frames until `seconds` have passed on the clock.
     void RunFor(double seconds);
 
+    // Before Start: the scene it loads instead of the one given in the options.
+    void SetStartScene(std::string name) { sceneName_ = std::move(name); }
+
     engine::Scene& scene() { return *scene_; }
+    // The sandbox file named in the options; empty when none was.
+    const std::filesystem::path& sandboxFile() const { return sandboxFile_; }
     engine::Clock& clock() { return *clock_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     bool started() const { return started_; }
@@ -103,6 +127,10 @@ private:
     float screenDpi_;
     int logSink_ = 0;
     bool opened_ = false;
+    bool fixedClock_ = false;
+    std::optional<std::int64_t> kitEpochUnixMs_;
+    std::filesystem::path sandboxFile_;
+    engine::NetworkReachability reachabilityBefore_{};
     bool started_ = false;
 };
 

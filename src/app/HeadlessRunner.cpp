@@ -219,6 +219,7 @@ int HeadlessRunner::Run(const Options& options) {
     GameHostOptions hostOptions;
     hostOptions.dataDir = options.dataDir;
     hostOptions.assetOverlays = options.assetOverlays;
+    hostOptions.sandboxFile = options.sandbox;
     GameHost host(std::move(hostOptions));
     host.Open();
 

@@ -35,7 +35,9 @@ public:
         std::filesystem::path dataDir;  // empty: the user's data folder
         std::vector<std::filesystem::path> assetOverlays;
         std::optional<std::uint32_t> seed;  // wins over the script's seed
+        std::filesystem::path sandbox;      // wins over the script's sandbox
     };
+
 
     // Seed of a run whose script and command line name none, so that even
     // such a run replays.

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
                              GameHostOptions boot;
                              boot.dataDir = dir;
                              boot.assetOverlays = common.assets;
+                             boot.sandboxFile = common.sandbox;
                              GameHost host(std::move(boot));
                              host.Start(options->seed);
                              code = Autoplay::Run(host.scene(), *options, std::cout, std::cerr);

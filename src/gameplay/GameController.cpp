@@ -25,6 +25,7 @@
 #include "gameplay/Passenger.h"
 #include "gameplay/RemoteConfigManager.h"
 #include "gameplay/VipParking.h"
+#include "kit/common/KitClock.h"
 #include "level/CarColors.h"
 #include "level/LevelLoader.h"
 #include "level/LevelManager.h"
@@ -246,12 +247,13 @@ void GameController::ContinueGame() {
 
 void GameController::OnApplicationPause(bool paused) {
     if (paused) {
-        startPauseGame = std::chrono::system_clock::now();
+        startPauseGame = QuorvaneFoundation::Common::KitClock::UnixMilliseconds();
         return;
     }
-    double elapsed = startPauseGame == std::chrono::system_clock::time_point::min()
+    double elapsed = startPauseGame == std::numeric_limits<std::int64_t>::min()
                          ? 1e18
-                         : std::chrono::duration<double>(std::chrono::system_clock::now() - startPauseGame).count();
+                         : static_cast<double>(QuorvaneFoundation::Common::KitClock::UnixMilliseconds() - startPauseGame) /
+                               1000.0;
     if (elapsed > static_cast<double>(RemoteConfigManager::GetSecondsSleepShowAds()) && !SystemData::ShowAd() && aoaPauseGame)
         aoaPauseGame->ShowIfAvailable();
 }

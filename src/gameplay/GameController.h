@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,7 +48,9 @@ public:
     std::vector<int> listCarId, listVanId, listBusId;
     bool isVipActivate = false;
     ShowAoaController* aoaPauseGame = nullptr;
-    std::chrono::system_clock::time_point startPauseGame = std::chrono::system_clock::time_point::min();
+    // Kit-clock Unix milliseconds of the last pause; the minimum until the
+    // first, which counts as away for ever.
+    std::int64_t startPauseGame = std::numeric_limits<std::int64_t>::min();
 
     GamePlayData& gamePlayData() { return *gamePlayData_; }
     const GamePlayData& GetGamePlayData() const { return *gamePlayData_; }

@@ -34,7 +34,7 @@
 #include "platform/firebase/Crashlytics.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
-#include "platform/firebase/StandInBackend.h"
+#include "platform/standin/StandInBackend.h"
 
 struct TestCar {
     int color = 0;
@@ -65,7 +65,7 @@ protected:
     }
 
     static void ResetFirebase() {
-        platform::firebase::StandInBackend::Get().Reset();
+        platform::standin::StandInBackend::Get().Reset();
         platform::firebase::FirebaseRemoteConfig::DefaultInstance().Reset();
         platform::firebase::FirebaseMessaging::Reset();
         QuorvaneFoundation::Firebase::FirebaseManager::ResetInstance();

@@ -57,6 +57,7 @@ GameHostOptions HostOptions(const PlayOptions& play, std::filesystem::path dataD
     GameHostOptions options;
     options.dataDir = std::move(dataDir);
     options.assetOverlays = play.common.assets;
+    options.sandboxFile = play.common.sandbox;
     // The game sees the phone-shaped reference screen whatever the window
     // looks like; the front end scales the picture and the pointer.
     options.screenWidth = 1080;

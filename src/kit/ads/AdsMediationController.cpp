@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
-#include "kit/ads/AdsClock.h"
+#include "kit/common/KitClock.h"
 
 namespace QuorvaneFoundation::Ads {
 namespace {
@@ -34,10 +34,10 @@ void AdsMediationController::Awake() {
 }
 
 std::int64_t AdsMediationController::MilisecondsFromLastFullscreenAdsShown() {
-    return AdsClock::UnixMilliseconds() - s_lastFullscreenAdsShown;
+    return Common::KitClock::UnixMilliseconds() - s_lastFullscreenAdsShown;
 }
 
-void AdsMediationController::MarkLastFullscreenAdsShown() { s_lastFullscreenAdsShown = AdsClock::UnixMilliseconds(); }
+void AdsMediationController::MarkLastFullscreenAdsShown() { s_lastFullscreenAdsShown = Common::KitClock::UnixMilliseconds(); }
 
 void AdsMediationController::ResetFullscreenState() {
     s_isFullScreenAdsShowing = false;

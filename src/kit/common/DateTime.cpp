@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Device.h"
+#include "kit/common/KitClock.h"
 
 namespace QuorvaneFoundation::Common {
 namespace {
@@ -51,12 +52,9 @@ std::optional<DateTime> DateTime::FromUnixSeconds(std::int64_t unixSeconds) {
     return DateTime(unixSeconds + kUnixEpochFromMin, DateTimeKind::Utc);
 }
 
-DateTime DateTime::UtcNow() {
-    auto unix = duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
-    return DateTime(Clamp(unix + kUnixEpochFromMin), DateTimeKind::Utc);
-}
+DateTime DateTime::UtcNow() { return KitClock::UtcNow(); }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() { return KitClock::Now(); }
 
 std::int64_t DateTime::ToUnixSeconds() const {
     std::int64_t utc = kind_ == DateTimeKind::Utc ? seconds_ : seconds_ - Offset();

@@ -31,6 +31,7 @@ public:
     static DateTime MinValue() { return DateTime(); }
     // Empty when the moment falls outside years 1 to 9999.
     static std::optional<DateTime> FromUnixSeconds(std::int64_t unixSeconds);  // kind Utc
+    // The kit clock's time (KitClock), not necessarily the wall clock's.
     static DateTime UtcNow();
     static DateTime Now();  // local: UTC plus the device's offset
 

@@ -10,7 +10,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
-#include "platform/firebase/JsonLine.h"
+#include "platform/standin/JsonLine.h"
 
 namespace platform::firebase {
 namespace {
@@ -97,14 +97,14 @@ void FirebaseAnalytics::LogEvent(std::string_view name, std::span<const Paramete
         engine::Trace::Emit("analytics", {{"name", name}, {"params", ParametersJson(parameters)}});
     std::string& line = LineBuffer();
     line += R"({"type":"analytics","name":)";
-    JsonLine::AppendString(line, name);
+    standin::JsonLine::AppendString(line, name);
     line += R"(,"params":[)";
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (i) line += ',';
         line += '[';
-        JsonLine::AppendString(line, parameters[i].Name);
+        standin::JsonLine::AppendString(line, parameters[i].Name);
         line += ',';
-        std::visit([&line](const auto& v) { JsonLine::AppendValue(line, v); }, parameters[i].value);
+        std::visit([&line](const auto& v) { standin::JsonLine::AppendValue(line, v); }, parameters[i].value);
         line += ']';
     }
     line += "]}";
@@ -115,9 +115,9 @@ void FirebaseAnalytics::SetUserProperty(std::string_view name, std::string_view 
     if (engine::Trace::Enabled()) engine::Trace::Emit("property", {{"name", name}, {"value", value}});
     std::string& line = LineBuffer();
     line += R"({"type":"property","name":)";
-    JsonLine::AppendString(line, name);
+    standin::JsonLine::AppendString(line, name);
     line += R"(,"value":)";
-    JsonLine::AppendString(line, value);
+    standin::JsonLine::AppendString(line, value);
     line += '}';
     Events().Append(line);
 }
@@ -125,7 +125,7 @@ void FirebaseAnalytics::SetUserProperty(std::string_view name, std::string_view 
 void FirebaseAnalytics::SetUserId(std::string_view userId) {
     std::string& line = LineBuffer();
     line += R"({"type":"user_id","value":)";
-    JsonLine::AppendString(line, userId);
+    standin::JsonLine::AppendString(line, userId);
     line += '}';
     Events().Append(line);
 }

@@ -1,12 +1,13 @@
 #include "platform/firebase/FirebaseApp.h"
 
-#include "platform/firebase/StandInBackend.h"
+#include "platform/firebase/StandInSettings.h"
+#include "platform/standin/StandInBackend.h"
 
 namespace platform::firebase {
 
 void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onAnswer) {
-    auto& backend = StandInBackend::Get();
-    StandInSettings settings = backend.Settings();
+    auto& backend = standin::StandInBackend::Get();
+    StandInSettings settings = StandInSettings::Current();
     backend.Post(settings.dependencyCheckLatency,
                  [onAnswer = std::move(onAnswer), status = settings.dependencyStatus] { onAnswer(status); });
 }

@@ -3,7 +3,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/firebase/StandInBackend.h"
+#include "platform/firebase/StandInSettings.h"
+#include "platform/standin/StandInBackend.h"
 
 namespace platform::firebase {
 namespace {
@@ -26,8 +27,8 @@ void FirebaseMessaging::AddTokenReceived(TokenHandler handler) {
         std::lock_guard lock(State().mutex);
         State().token.push_back(handler);
     }
-    auto& backend = StandInBackend::Get();
-    StandInSettings settings = backend.Settings();
+    auto& backend = standin::StandInBackend::Get();
+    StandInSettings settings = StandInSettings::Current();
     if (settings.registrationToken.empty()) return;
     backend.Post(settings.messagingLatency, [handler, token = settings.registrationToken] {
         handler(TokenReceivedEventArgs{token});
@@ -40,8 +41,8 @@ void FirebaseMessaging::AddMessageReceived(MessageHandler handler) {
 }
 
 void FirebaseMessaging::SimulateIncomingMessage(MessageReceivedEventArgs message) {
-    auto& backend = StandInBackend::Get();
-    backend.Post(backend.Settings().messagingLatency, [message = std::move(message)] {
+    auto& backend = standin::StandInBackend::Get();
+    backend.Post(StandInSettings::Current().messagingLatency, [message = std::move(message)] {
         std::vector<MessageHandler> handlers;
         {
             std::lock_guard lock(State().mutex);

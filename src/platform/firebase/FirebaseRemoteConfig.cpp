@@ -9,17 +9,16 @@
 #include "engine/JsonDocument.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "platform/firebase/StandInBackend.h"
+#include "platform/firebase/StandInSettings.h"
+#include "platform/standin/StandInBackend.h"
 
 namespace platform::firebase {
 namespace {
 
 using Json = nlohmann::json;
 
-std::int64_t NowUnixMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+// The kit's clock, so a replayed run sees the same cache ages.
+std::int64_t NowUnixMs() { return standin::StandInBackend::Get().UnixMilliseconds(); }
 
 std::string TextOf(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -37,8 +36,8 @@ FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
 }
 
 void FirebaseRemoteConfig::SetDefaultsAsync(Defaults defaults, std::function<void()> done) {
-    auto& backend = StandInBackend::Get();
-    backend.Post(backend.Settings().setDefaultsLatency, [this, defaults = std::move(defaults), done = std::move(done)] {
+    auto& backend = standin::StandInBackend::Get();
+    backend.Post(StandInSettings::Current().setDefaultsLatency, [this, defaults = std::move(defaults), done = std::move(done)] {
         {
             std::lock_guard lock(mutex_);
             for (const auto& [key, value] : defaults) {
@@ -103,8 +102,8 @@ bool FirebaseRemoteConfig::ReadServer(Values& out) const {
 }
 
 void FirebaseRemoteConfig::FetchAsync(std::chrono::seconds maxCacheAge, std::function<void(bool)> done) {
-    auto& backend = StandInBackend::Get();
-    StandInSettings settings = backend.Settings();
+    auto& backend = standin::StandInBackend::Get();
+    StandInSettings settings = StandInSettings::Current();
     backend.Post(settings.fetchLatency, [this, maxCacheAge, settings, done = std::move(done)] {
         if (!settings.fetchCompletes) {
             if (done) done(false);
@@ -135,8 +134,8 @@ void FirebaseRemoteConfig::FetchAsync(std::chrono::seconds maxCacheAge, std::fun
 }
 
 void FirebaseRemoteConfig::ActivateAsync(std::function<void(bool)> done) {
-    auto& backend = StandInBackend::Get();
-    backend.Post(backend.Settings().activateLatency, [this, done = std::move(done)] {
+    auto& backend = standin::StandInBackend::Get();
+    backend.Post(StandInSettings::Current().activateLatency, [this, done = std::move(done)] {
         bool changed;
         {
             std::lock_guard lock(mutex_);

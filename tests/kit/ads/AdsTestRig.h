@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "kit/ads/AdsClock.h"
+#include "kit/common/KitClock.h"
 #include "kit/ads/AdsMediationController.h"
 #include "kit/ads/impl/BaseShowInterstitialController.h"
 #include "kit/data/QVNData.h"
@@ -47,7 +47,7 @@ class AdsRig {
 public:
     explicit AdsRig(const QuorvaneFoundation::Firebase::RemoteConfigDefaults& remote = {}) {
         using namespace QuorvaneFoundation;
-        Ads::AdsClock::SetSource([this] { return nowMs; });
+        Common::KitClock::SetSource([this] { return nowMs; });
         Ads::AdsMediationController::ResetFullscreenState();
         Ads::Impl::BaseShowInterstitialController::ResetLastShown();
         Data::QVNData::SetIsFirstOpen(false);
@@ -56,7 +56,7 @@ public:
     }
     ~AdsRig() {
         using namespace QuorvaneFoundation;
-        Ads::AdsClock::SetSource({});
+        Common::KitClock::SetSource({});
         Ads::AdsMediationController::ResetFullscreenState();
         Ads::Impl::BaseShowInterstitialController::ResetLastShown();
         Data::QVNData::SetIsFirstOpen(false);

@@ -22,7 +22,8 @@
 #include "platform/firebase/Crashlytics.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
-#include "platform/firebase/StandInBackend.h"
+#include "platform/firebase/StandInSettings.h"
+#include "platform/standin/StandInBackend.h"
 
 namespace testrig {
 
@@ -53,7 +54,7 @@ public:
     }
 
     ~FirebaseRig() {
-        platform::firebase::StandInBackend::Get().Reset();
+        platform::standin::StandInBackend::Get().Reset();
         scene_.reset();
         ResetServices();
         engine::Trace::RemoveSink(traceSink_);
@@ -72,9 +73,9 @@ public:
     }
 
     void Configure(const std::function<void(platform::firebase::StandInSettings&)>& change) {
-        auto settings = platform::firebase::StandInBackend::Get().Settings();
+        auto settings = platform::firebase::StandInSettings::Current();
         change(settings);
-        platform::firebase::StandInBackend::Get().Configure(settings);
+        platform::firebase::StandInSettings::Configure(settings);
     }
 
     void WriteServerFile(std::string_view text) const {
@@ -118,7 +119,7 @@ public:
 
 private:
     static void ResetServices() {
-        platform::firebase::StandInBackend::Get().Reset();
+        platform::standin::StandInBackend::Get().Reset();
         platform::firebase::FirebaseRemoteConfig::DefaultInstance().Reset();
         platform::firebase::FirebaseMessaging::Reset();
         platform::firebase::Crashlytics::SetReportUncaughtExceptionsAsFatal(false);

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "kit/ads/AdsClock.h"
+#include "kit/common/KitClock.h"
 #include "kit/ads/AdsMediationController.h"
 #include "kit/ads/impl/WillShowAnalytics.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
 
 void BaseShowAoaController::ShowIfAvailable() {
-    std::int64_t now = AdsClock::UnixMilliseconds();
+    std::int64_t now = Common::KitClock::UnixMilliseconds();
     bool farFromFullscreen =
         std::llabs(now - AdsMediationController::LastFullscreenAdsShown()) > kMinMillisecondsAfterFullscreen;
     if (ShouldShowAoa() && !AdsMediationController::IsFullscreenAdsShowing() && farFromFullscreen) {

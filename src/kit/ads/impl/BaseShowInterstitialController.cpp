@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kit/ads/AdsClock.h"
+#include "kit/common/KitClock.h"
 #include "kit/ads/AdsMediationController.h"
 #include "kit/data/QVNData.h"
 
@@ -32,14 +32,14 @@ bool BaseShowInterstitialController::IsLive(const BaseShowInterstitialController
 
 std::int64_t BaseShowInterstitialController::LastShown() {
     if (!s_lastShownSet) {
-        s_lastShown = AdsClock::UnixSeconds();
+        s_lastShown = Common::KitClock::UnixSeconds();
         s_lastShownSet = true;
     }
     return s_lastShown;
 }
 
 bool BaseShowInterstitialController::ShouldShowInterstitial() {
-    std::int64_t now = AdsClock::UnixSeconds();
+    std::int64_t now = Common::KitClock::UnixSeconds();
     float sinceLast = std::fabs(static_cast<float>(now - LastShown()));
     if (sinceLast < static_cast<float>(Data::QVNData::InterstitialIntervalInSeconds())) return false;
     if (Data::QVNData::IsFirstOpen()) {
@@ -87,7 +87,7 @@ void BaseShowInterstitialController::RequestInterstitial() {
 
 void BaseShowInterstitialController::OnInterstitialFinished(bool success) {
     if (success) {
-        s_lastShown = AdsClock::UnixSeconds();
+        s_lastShown = Common::KitClock::UnixSeconds();
         s_lastShownSet = true;
     } else {
         OnCannotShowAd();

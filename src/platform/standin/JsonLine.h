@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-namespace platform::firebase::JsonLine {
+namespace platform::standin::JsonLine {
 
 void AppendString(std::string& out, std::string_view text);
 void AppendValue(std::string& out, std::string_view text);
 void AppendValue(std::string& out, std::int64_t number);
 void AppendValue(std::string& out, double number);
 
-}  // namespace platform::firebase::JsonLine
+}  // namespace platform::standin::JsonLine

@@ -1,11 +1,11 @@
-#include "platform/firebase/JsonLine.h"
+#include "platform/standin/JsonLine.h"
 
 #include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-namespace platform::firebase::JsonLine {
+namespace platform::standin::JsonLine {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -98,4 +98,4 @@ void AppendValue(std::string& out, double number) {
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-}  // namespace platform::firebase::JsonLine
+}  // namespace platform::standin::JsonLine

@@ -1,11 +1,11 @@
-#include "platform/firebase/StandInPump.h"
+#include "platform/standin/StandInPump.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "platform/firebase/StandInBackend.h"
+#include "platform/standin/StandInBackend.h"
 
-namespace platform::firebase {
+namespace platform::standin {
 
 void StandInPump::Awake() {
     auto& backend = StandInBackend::Get();
@@ -24,4 +24,4 @@ void StandInPump::OnDestroy() {
     if (backend.pump_ == this) backend.pump_ = nullptr;
 }
 
-}  // namespace platform::firebase
+}  // namespace platform::standin

@@ -1,14 +1,33 @@
-#include "platform/firebase/StandInBackend.h"
+#include "platform/standin/StandInBackend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "platform/firebase/StandInPump.h"
+#include "platform/standin/SandboxSection.h"
+#include "platform/standin/StandInPump.h"
 
-namespace platform::firebase {
+namespace platform::standin {
+
+namespace {
+
+struct Vendor {
+    std::string name;
+    StandInBackend::VendorReader reader;
+};
+
+std::vector<Vendor>& Vendors() {
+    static std::vector<Vendor> vendors;
+    return vendors;
+}
+
+}  // namespace
 
 StandInBackend& StandInBackend::Get() {
     static StandInBackend backend;
@@ -24,14 +43,46 @@ StandInBackend::~StandInBackend() {
     if (worker_.joinable()) worker_.join();
 }
 
-StandInSettings StandInBackend::Settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
+void StandInBackend::AddVendor(std::string name, VendorReader reader) {
+    for (auto& vendor : Vendors()) {
+        if (vendor.name == name) {
+            vendor.reader = std::move(reader);
+            return;
+        }
+    }
+    Vendors().push_back({std::move(name), std::move(reader)});
 }
 
-void StandInBackend::Configure(const StandInSettings& settings) {
+void StandInBackend::UseSandbox(const Sandbox& sandbox) {
+    sandbox_ = sandbox;
+    for (const auto& [name, members] : sandbox.Sections().items()) {
+        bool known = false;
+        for (const auto& vendor : Vendors()) known = known || vendor.name == name;
+        if (known) continue;
+        std::string names;
+        for (const auto& vendor : Vendors()) names += (names.empty() ? "" : ", ") + vendor.name;
+        engine::Log::Errorf("{}: no stand-in is called \"{}\"; its section is ignored (known: {})", sandbox.origin(),
+                            name, names);
+    }
+    for (const auto& vendor : Vendors()) {
+        SandboxSection section(sandbox, vendor.name);
+        vendor.reader(section);
+        section.ReportUnknown();
+    }
+}
+
+void StandInBackend::SetUnixClock(UnixClock clock) {
     std::lock_guard lock(mutex_);
-    settings_ = settings;
+    unixClock_ = std::move(clock);
+}
+
+std::int64_t StandInBackend::UnixMilliseconds() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (unixClock_) return unixClock_();
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 bool StandInBackend::OnWorkerThread() const { return std::this_thread::get_id() == workerId_; }
@@ -82,8 +133,9 @@ void StandInBackend::Reset() {
     pending_.clear();
     ready_.clear();
     readyNext_ = 0;
-    settings_ = StandInSettings{};
     now_ = 0;
+    lock.unlock();
+    UseSandbox(Sandbox{});
 }
 
 void StandInBackend::EnsureWorker() {
@@ -116,9 +168,9 @@ void StandInBackend::WorkerLoop() {
         try {
             work();
         } catch (const std::exception& e) {
-            engine::Log::Errorf("Firebase stand-in task failed: {}", e.what());
+            engine::Log::Errorf("stand-in task failed: {}", e.what());
         } catch (...) {
-            engine::Log::Error("Firebase stand-in task failed");
+            engine::Log::Error("stand-in task failed");
         }
         lock.lock();
         busy_ = false;
@@ -128,4 +180,4 @@ void StandInBackend::WorkerLoop() {
     }
 }
 
-}  // namespace platform::firebase
+}  // namespace platform::standin

@@ -1,6 +1,8 @@
 #pragma once
-// The thread on which the simulated Firebase services answer, as the real
-// ones answer on threads of their own.
+// The thread on which every simulated vendor SDK (Firebase, attribution,
+// consent, the advert networks, the store) answers, as the real ones answer
+// on threads of their own, and the keeper of what they share: the sandbox
+// document that sets their behaviour and the Unix clock they stamp with.
 //
 // Work is posted with a delay in unscaled seconds and runs on the worker
 // thread once it is due. Due work is released only by Pump, which the main
@@ -14,19 +16,25 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "platform/firebase/StandInSettings.h"
+#include "platform/standin/Sandbox.h"
 
-namespace platform::firebase {
+namespace platform::standin {
 
+class SandboxSection;
 class StandInPump;
 
 class StandInBackend {
 public:
     using Work = std::function<void()>;
+    // Reads a vendor's section into that vendor's settings; called with an
+    // empty section to restore the defaults.
+    using VendorReader = std::function<void(SandboxSection& section)>;
+    using UnixClock = std::function<std::int64_t()>;  // Unix milliseconds
 
     static StandInBackend& Get();
 
@@ -34,8 +42,19 @@ public:
     StandInBackend& operator=(const StandInBackend&) = delete;
     ~StandInBackend();
 
-    StandInSettings Settings() const;
-    void Configure(const StandInSettings& settings);
+    // Each vendor stand-in registers its section once, at start-up.
+    static void AddVendor(std::string name, VendorReader reader);
+    // Main thread, while no work runs: hands every vendor its section (and
+    // the defaults to those without one); a section no vendor owns costs an
+    // error line.
+    void UseSandbox(const Sandbox& sandbox);
+    const Sandbox& CurrentSandbox() const { return sandbox_; }
+
+    // The clock the stand-ins stamp times with (a fetch's age, a revenue
+    // record). The kit installs its own clock here, so the stand-ins and the
+    // kit never disagree about the time; an empty clock is the wall clock.
+    void SetUnixClock(UnixClock clock);
+    std::int64_t UnixMilliseconds() const;
 
     // Any thread. From the main thread this also makes sure a pump exists in
     // the current scene, since nothing else would release the work.
@@ -46,7 +65,7 @@ public:
     bool OnWorkerThread() const;
     std::size_t PendingCount() const;
 
-    // Forgets pending work and restores the default settings; for tests and
+    // Forgets pending work and gives every vendor its defaults; for tests and
     // for a host that restarts the services. Never call it from the worker.
     void Reset();
 
@@ -75,10 +94,11 @@ private:
     bool stop_ = false;
     double now_ = 0;
     std::uint64_t nextSequence_ = 0;
-    StandInSettings settings_;
+    Sandbox sandbox_;
+    UnixClock unixClock_;
     std::thread worker_;
     std::thread::id workerId_;
     StandInPump* pump_ = nullptr;  // set and cleared by the pump itself
 };
 
-}  // namespace platform::firebase
+}  // namespace platform::standin

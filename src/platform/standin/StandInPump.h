@@ -1,5 +1,5 @@
 #pragma once
-// Releases the stand-in services' due work once per frame, at the end of the
+// Releases the vendor stand-ins' due work once per frame, at the end of the
 // frame. Their answers then reach the dispatcher's queue, which drains before
 // anything else at the start of the next frame, so no game code ever sees a
 // service state whose answer has not been delivered yet. Lives on an object
@@ -7,11 +7,11 @@
 
 #include "engine/Component.h"
 
-namespace platform::firebase {
+namespace platform::standin {
 
 class StandInPump final : public engine::Component {
 public:
-    static constexpr const char* kObjectName = "FirebaseStandIn";
+    static constexpr const char* kObjectName = "VendorStandIns";
 
     void Awake() override;
     void OnDestroy() override;
@@ -20,4 +20,4 @@ private:
     int hookId_ = 0;
 };
 
-}  // namespace platform::firebase
+}  // namespace platform::standin

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/Time.h"
-#include "platform/firebase/StandInBackend.h"
+#include "platform/standin/StandInBackend.h"
 
 namespace {
 
-using platform::firebase::StandInBackend;
+using platform::standin::StandInBackend;
 
 // No scene: the test is the pump.
 class StandInBackendTest : public ::testing::Test {
