@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 
 namespace platform::standin {
@@ -36,14 +37,15 @@ Sandbox Sandbox::FromJson(const Json& document, std::string origin) {
 }
 
 Sandbox Sandbox::FromText(std::string_view text, std::string origin) {
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
+    std::string why;
+    std::optional<Json> document = engine::JsonDocument::Parse(text, why);
+    if (!document) {
         Sandbox sandbox;
         sandbox.origin_ = std::move(origin);
-        engine::Log::Errorf("{}: not valid JSON; every stand-in keeps its defaults", sandbox.origin_);
+        engine::Log::Errorf("{}: not valid JSON ({}); every stand-in keeps its defaults", sandbox.origin_, why);
         return sandbox;
     }
-    return FromJson(document, std::move(origin));
+    return FromJson(*document, std::move(origin));
 }
 
 Sandbox Sandbox::FromFile(const std::filesystem::path& file) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "platform/standin/Sandbox.h"
 
@@ -15,11 +16,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string Shown(const Json& value) {
-    std::string text = value.dump();
-    // A whole sub-document in an error line helps nobody.
-    return text.size() > 60 ? text.substr(0, 57) + "..." : text;
-}
+std::string Shown(const Json& value) { return engine::JsonDocument::Excerpt(value); }
 
 }  // namespace
 
