@@ -1,7 +1,8 @@
 #pragma once
-// Counts every heap allocation made through the global operator new of the
-// benchmark program, so a benchmark can show that its steady state allocates
-// nothing:
+// Counts every heap allocation of the benchmark program: malloc, calloc,
+// realloc and the aligned forms, which operator new goes through too, so a
+// benchmark can show that its steady state allocates nothing, SQLite and the
+// other C libraries included:
 //
 //   Warm(...);                                  // first-use allocations happen here
 //   bench::AllocationCounter allocations(state);

@@ -46,6 +46,7 @@
 #include "tools/Autoplay.h"
 #include "tools/LevelModel.h"
 #include "ui/screens/PopupContinue.h"
+#include "ui/screens/PopupRate.h"
 #include "ui/screens/PopupWin.h"
 
 namespace {
@@ -140,21 +141,38 @@ public:
         if (GameController::Instance->gamePlayData().isPlay)
             GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
                 GameDevelopmentKit::Scripts::EventID::EndGame);
-        if (PopupWin* win = PopupWin::Instance(); win && win->gameObject().activeInHierarchy()) win->Close();
-        if (PopupContinue* offer = PopupContinue::Instance(); offer && offer->gameObject().activeInHierarchy())
-            offer->Close();
-        for (int i = 0; i < 30; ++i) host_->Frame();  // the popups' fade-out
+        // Closing one popup may open the next (the rate popup hands over to
+        // the win popup), so close until none is left.
+        for (int round = 0; round < 4 && CloseResultPopups(); ++round)
+            for (int i = 0; i < 30; ++i) host_->Frame();  // the popups' fade-out
         engine::Prefs::SetInt("Level", level_);
         GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
             GameDevelopmentKit::Scripts::EventID::PlayGame);
         frame_ = 0;
+        tapsThisPlay_ = 0;
         releasePending_ = false;
         settleFrames_ = 0;
         idleFrames_ = 0;
     }
 
+    // Taps since the current play started: a play that ends without one
+    // never really ran (a popup left open, a level that did not load).
+    long tapsThisPlay() const { return tapsThisPlay_; }
+
 private:
     static constexpr int kSettleFrames = 12;
+
+    static bool CloseIfOpen(GameDevelopmentKit::Scripts::BaseBox* popup) {
+        if (!popup || !popup->gameObject().activeInHierarchy()) return false;
+        popup->Close();
+        return true;
+    }
+    bool CloseResultPopups() {
+        bool closed = CloseIfOpen(PopupRate::Instance());
+        closed |= CloseIfOpen(PopupWin::Instance());
+        closed |= CloseIfOpen(PopupContinue::Instance());
+        return closed;
+    }
     static constexpr int kPatienceFrames = 5 * 60;
 
     BusMovement* Choose() {
@@ -262,12 +280,14 @@ private:
         engine::Input::PointerMoved(tapAt_);
         engine::Input::PointerPressed(tapAt_);
         releasePending_ = true;
+        ++tapsThisPlay_;
     }
 
     int level_;
     fs::path dataDir_;
     std::unique_ptr<GameHost> host_;
     long frame_ = 0;
+    long tapsThisPlay_ = 0;
     bool releasePending_ = false;
     int settleFrames_ = 0;
     int idleFrames_ = 0;
@@ -334,6 +354,7 @@ void BM_GameplayFrameAllocations(benchmark::State& state) {
 
     const bool sites = bench::AllocationSitesWanted();
     std::uint64_t inFrames = 0, frames = 0, framesAllocating = 0;
+    long plays = 0, wins = 0, idlePlays = 0;
     for (auto _ : state) {
         driver.Prepare();
         const std::uint64_t before = bench::AllocationCount();
@@ -344,10 +365,22 @@ void BM_GameplayFrameAllocations(benchmark::State& state) {
         inFrames += made;
         framesAllocating += made > 0;
         ++frames;
-        if (driver.ended()) driver.Restart();
+        if (driver.ended()) {
+            if (driver.tapsThisPlay() > 0) {
+                ++plays;
+                wins += driver.won();
+            } else {
+                ++idlePlays;
+            }
+            driver.Restart();
+        }
     }
     state.counters["allocs/frame"] = frames ? static_cast<double>(inFrames) / static_cast<double>(frames) : 0.0;
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    // Shown, and checked: frames of a game that plays nothing allocate nothing too.
+    state.counters["plays"] = static_cast<double>(plays);
+    state.counters["wins"] = static_cast<double>(wins);
+    if (plays == 0 || idlePlays > 0) state.SkipWithError("the game did not play: a play ended without a tap, or none ended");
     if (sites) bench::PrintAllocationSites(100000);
 }
 // Every level, each after one play of its own.

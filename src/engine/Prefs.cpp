@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/SqlitePool.h"
 
 namespace engine {
 namespace {
@@ -262,6 +263,9 @@ const T* Find(std::string_view key) {
 }  // namespace
 
 bool Prefs::Open(const fs::path& dataDir) {
+    // Before SQLite first starts: writes then reuse memory instead of
+    // allocating (see SqlitePool).
+    SqlitePool::Install();
     Close();
     PrefsState& s = S();
     std::error_code ec;
