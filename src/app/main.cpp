@@ -11,6 +11,7 @@
 #include "app/desktop/DesktopGame.h"
 #include "tools/Autoplay.h"
 #include "tools/LevelCommands.h"
+#include "tools/SettingsCommands.h"
 
 int main(int argc, char** argv) {
     CommandLine commands;
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     commands.AddPassthrough("levels", "Check, solve and design the level files",
                             [](const CommonOptions&, const std::vector<std::string>& words) {
                                 return LevelCommands::Run(words, std::cout, std::cerr);
+                            });
+    commands.AddPassthrough("settings", "Import and show the app settings (advert unit ids, tokens, keys)",
+                            [](const CommonOptions& common, const std::vector<std::string>& words) {
+                                return SettingsCommands::Run(words, common.dataDir, std::cout, std::cerr);
                             });
     commands.Add("autoplay", "Play levels headless through the real input path, guided by the solver",
                  [](CLI::App& sub, const CommonOptions& common) -> CommandLine::Action {

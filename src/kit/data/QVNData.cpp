@@ -60,6 +60,10 @@ std::string QVNData::RuntimeDynamicIDs() { return engine::Prefs::GetString(Const
 void QVNData::SetRuntimeDynamicIDs(std::string_view base64Text) {
     engine::Prefs::SetString(Constants::PREF_DYNAMIC_IDS, base64Text);
 }
+void QVNData::ClearRuntimeDynamicIDs() {
+    engine::Prefs::DeleteKey(Constants::PREF_DYNAMIC_IDS);
+    engine::Prefs::DeleteKey(Constants::LAST_SUCCESS_LOAD_DYNAMIC_ID);
+}
 
 bool QVNData::CollapsibleBannerEnabled() {
     return FirebaseManager::Instance().GetRCBoolValue(Constants::RC_COLLAPSIBLE_BANNER_ENABLED);

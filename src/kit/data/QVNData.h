@@ -39,6 +39,9 @@ public:
 
     static std::string RuntimeDynamicIDs();
     static void SetRuntimeDynamicIDs(std::string_view base64Text);
+    // Forgets the cached run-time data and its last-success time together,
+    // so the next start-up fetches again.
+    static void ClearRuntimeDynamicIDs();
 
     static void SetDateTime(std::string_view key, DateTime value);
     // A stored text that is not a whole decimal number of seconds in range
