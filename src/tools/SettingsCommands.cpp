@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Prefs.h"
 #include "kit/config/QuorvaneAppSettingUtils.h"
 #include "kit/config/QuorvaneAppSettingsDocument.h"
@@ -38,11 +39,11 @@ std::optional<Json> ReadDocument(const std::filesystem::path& path, std::ostream
     }
     std::stringstream text;
     text << file.rdbuf();
-    Json document = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        err << fmt::format("settings import: {} is not JSON\n", path.string());
-        return std::nullopt;
-    }
+    // The reader's message quotes the text near the fault, which may be a
+    // token: the message names the file only.
+    std::string why;
+    std::optional<Json> document = engine::JsonDocument::ParseOrdered(text.str(), why);
+    if (!document) err << fmt::format("settings import: {} is not JSON\n", path.string());
     return document;
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "kit/common/QuorvaneConstants.h"
 #include "kit/config/JsonText.h"
@@ -138,11 +139,13 @@ std::string QuorvaneAppSettings::GetAdmobNativeAdUnitForPlacement(std::string_vi
 }
 
 bool QuorvaneAppSettings::ParseAdSettings(std::string_view json, std::string* error) {
-    Json document = Json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
-        if (error) *error = document.is_discarded() ? "not JSON" : "not a JSON object";
+    std::string why;
+    std::optional<Json> parsed = engine::JsonDocument::ParseOrdered(json, why);
+    if (!parsed || !parsed->is_object()) {
+        if (error) *error = parsed ? "not a JSON object" : "not JSON: " + why;
         return false;
     }
+    const Json& document = *parsed;
     // Read everything first: a refused document changes nothing.
     std::array<std::string, kRuntimeRows.size()> ids;
     for (std::size_t i = 0; i < kRuntimeRows.size(); ++i)

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "kit/config/JsonText.h"
 #include "kit/config/QuorvaneAppSettingUtils.h"
@@ -58,11 +59,15 @@ bool ReadField(QuorvaneAppSettings& settings, const Field& field, const Json& va
 
 std::optional<QuorvaneAppSettings> QuorvaneAppSettingsDocument::Read(std::string_view text, std::string_view origin,
                                                                      std::string* error) {
-    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
-        if (error) *error = document.is_discarded() ? "not JSON" : "not a JSON object";
+    // The reader's message is left out: it quotes the text near the fault,
+    // which may be a secret.
+    std::string why;
+    std::optional<Json> parsed = engine::JsonDocument::ParseOrdered(text, why);
+    if (!parsed || !parsed->is_object()) {
+        if (error) *error = parsed ? "not a JSON object" : "not JSON";
         return std::nullopt;
     }
+    const Json& document = *parsed;
     QuorvaneAppSettings settings;
     std::vector<std::string_view> wrong;
     for (const Field& field : Field::All()) {
