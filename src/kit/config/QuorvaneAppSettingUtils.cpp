@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
+#include "kit/common/KitClock.h"
 #include "kit/config/Base64.h"
 #include "kit/config/JsonText.h"
 #include "kit/config/QuorvaneAppSettingsLoader.h"
@@ -19,10 +20,6 @@ namespace QuorvaneFoundation::Config {
 namespace {
 
 using Data::QVNData;
-
-// The moment stored as the last successful load: local time, as the start-up
-// compares it with local time.
-Common::DateTime LocalNow() { return Common::DateTime::Now(); }
 
 // Aborts the request if the routine ends (or is stopped) while it runs, so a
 // given-up request never finishes behind the caller's back.
@@ -124,7 +121,8 @@ bool QuorvaneAppSettingUtils::ApplyDownloadedDocument(std::string_view body, std
             why);
         return false;
     }
-    QVNData::SetLastSuccessLoadDynamicID(LocalNow());
+    // Local time, as the start-up compares it with local time.
+    QVNData::SetLastSuccessLoadDynamicID(Common::KitClock::Now());
     QVNData::SetRuntimeDynamicIDs(Base64::Encode(body));
     engine::Log::Info("Run-time advert identifiers loaded and cached");
     return true;

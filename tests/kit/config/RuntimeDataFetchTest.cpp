@@ -15,12 +15,13 @@
 
 #include "ConfigTestSupport.h"
 #include "engine/Component.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/WebRequests.h"
-#include "kit/common/DateTime.h"
+#include "kit/common/KitClock.h"
 #include "kit/config/Base64.h"
 #include "kit/config/QuorvaneAppSettingUtils.h"
 #include "kit/config/QuorvaneAppSettingsLoader.h"
@@ -32,7 +33,7 @@ using config_test::LogLines;
 using config_test::Transformed;
 using engine::LogLevel;
 using engine::WebRequests;
-using QuorvaneFoundation::Common::DateTime;
+using QuorvaneFoundation::Common::KitClock;
 using QuorvaneFoundation::Config::Base64;
 using QuorvaneFoundation::Config::QuorvaneAppSettings;
 using QuorvaneFoundation::Config::QuorvaneAppSettingsLoader;
@@ -50,6 +51,9 @@ class RuntimeDataFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Prefs::Close();
+        // 2026-12-20 03:14:49 UTC on a device at UTC+7.
+        KitClock::SetSource([] { return std::int64_t{1797736489} * 1000; });
+        engine::Device::Mutable().utcOffsetSeconds = 7 * 3600;
         QuorvaneAppSettingsLoader::LoadAppSettings();
         settings().runtimeCodeAndroid = kCode;
         settings().AdmobBannerIdDynamic = "earlier-banner";
@@ -91,6 +95,8 @@ protected:
         thread_.join();
         engine::Time::SetTimeScale(1);
         engine::Prefs::Close();
+        KitClock::SetSource({});
+        engine::Device::Reset();
         QuorvaneAppSettingsLoader::Reset();
     }
 
@@ -129,9 +135,8 @@ protected:
         EXPECT_EQ(settings().AdmobBannerAdUnitId(), "run-banner");
         EXPECT_EQ(settings().GetAdmobNativeAdUnitForPlacement("home"), "run-home");
         EXPECT_EQ(QVNData::RuntimeDynamicIDs(), Base64::Encode(body_)) << "the body as downloaded, before the transform";
-        const DateTime stored = QVNData::LastSuccessLoadDynamicID();
-        EXPECT_LE(std::chrono::abs(DateTime::Now() - stored), std::chrono::seconds(60));
-        EXPECT_EQ(engine::Prefs::GetString("qvn_last_success_load_dynamic_id"), stored.ToInvariantString());
+        // The kit clock's local time, in the invariant text.
+        EXPECT_EQ(engine::Prefs::GetString("qvn_last_success_load_dynamic_id"), "12/20/2026 10:14:49");
     }
 
     std::string body_;
