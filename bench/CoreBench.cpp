@@ -15,9 +15,9 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/PoolManager.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 namespace {
 

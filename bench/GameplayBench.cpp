@@ -39,7 +39,7 @@
 #include "engine/RaycastHit.h"
 #include "engine/Time.h"
 #include "gameplay/BusMovement.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GamePlayData.h"

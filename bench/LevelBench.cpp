@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Prefabs.h"
 #include "engine/Scene.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/LevelLoader.h"
 #include "level/LevelManager.h"
 #include "level/LevelPrefabs.h"

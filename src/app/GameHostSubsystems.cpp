@@ -2,10 +2,10 @@
 
 #include "app/GameHost.h"
 #include "engine/Random.h"
-#include "gameplay/GamePlayScene.h"
+#include "scenes/GamePlayScene.h"
 #include "gameplay/GameSnapshot.h"
-#include "gameplay/RemoteConfigManager.h"
-#include "ui/kit/HelperScript.h"
+#include "game/RemoteConfigManager.h"
+#include "game/HelperScript.h"
 
 // Every subsystem that boots with the game registers its hooks here, one
 // call each: its seeder (GameHost::AddSeeder), its start-up step

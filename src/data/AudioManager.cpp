@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 void AudioManager::Awake() {
     Instance = this;

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/Prefs.h"
-#include "gameplay/GameAnalytics.h"
+#include "game/GameAnalytics.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include "engine/Tweens.h"
 #include "gameplay/BaseEmojiController.h"
 #include "gameplay/BusParking.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MoveTrace.h"
 #include "gameplay/PointPath.h"
 #include "gameplay/Passenger.h"
 #include "level/PoolManager.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;

@@ -2,7 +2,7 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "gameplay/GameController.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;

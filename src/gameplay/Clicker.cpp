@@ -9,7 +9,7 @@
 #include "gameplay/BusParking.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 #include "ui/screens/ShowRewardedController.h"
 
 using GameDevelopmentKit::Scripts::HelperScript;

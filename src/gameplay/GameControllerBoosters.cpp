@@ -17,7 +17,7 @@
 #include "gameplay/GameConstants.h"
 #include "engine/Random.h"
 #include "gameplay/Passenger.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 #include "ui/kit/PopupText.h"
 #include "ui/screens/Panel.h"
 

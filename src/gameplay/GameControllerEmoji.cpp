@@ -10,7 +10,7 @@
 #include "gameplay/BusMovement.h"
 #include "gameplay/BusParking.h"
 #include "gameplay/Passenger.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::HelperScript;
 

@@ -9,10 +9,10 @@
 #include "engine/Transform.h"
 #include "gameplay/BusMovement.h"
 #include "gameplay/BusParking.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "gameplay/MoveTrace.h"
 #include "gameplay/PointPath.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;

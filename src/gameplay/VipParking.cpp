@@ -1,6 +1,6 @@
 #include "gameplay/VipParking.h"
 
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;

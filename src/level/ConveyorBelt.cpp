@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/CarColors.h"
 #include "level/Heading.h"
 #include "level/LevelSpace.h"

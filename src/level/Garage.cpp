@@ -9,7 +9,7 @@
 #include "engine/Physics.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Text.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/CarColors.h"
 #include "level/LevelSpace.h"
 #include "level/LevelVehicle.h"

@@ -1,7 +1,7 @@
 #include "level/TimedObject.h"
 
 #include "engine/GameObject.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::HelperScript;
 

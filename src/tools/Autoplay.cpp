@@ -25,14 +25,14 @@
 #include "gameplay/Clicker.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GamePlayScene.h"
+#include "scenes/GamePlayScene.h"
 #include "gameplay/Passenger.h"
 #include "level/ConveyorBelt.h"
 #include "level/LevelFile.h"
 #include "level/LevelLayout.h"
 #include "tools/LevelSolver.h"
 #include "tools/LotExit.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 namespace {
 

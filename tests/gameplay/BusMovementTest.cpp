@@ -6,7 +6,7 @@
 #include "GamePlayFixture.h"
 #include "engine/Prefabs.h"
 #include "engine/Transform.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 namespace {
 

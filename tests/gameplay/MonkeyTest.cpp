@@ -16,7 +16,7 @@
 #include "GamePlayFixture.h"
 #include "engine/BoxCollider.h"
 #include "engine/Random.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/ConveyorBelt.h"
 #include "level/PoolManager.h"
 #include "level/TimedObject.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/Garage.h"
 #include "level/LevelFile.h"
 #include "level/LevelManager.h"

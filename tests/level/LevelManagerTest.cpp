@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Material.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/CarColors.h"
 #include "level/ConveyorBelt.h"
 #include "level/Garage.h"

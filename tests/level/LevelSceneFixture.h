@@ -17,7 +17,7 @@
 #include "engine/Prefabs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "level/LevelPrefabs.h"
 #include "level/PoolManager.h"
 #include "StandInVehicle.h"

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "engine/ui/Canvas.h"
-#include "gameplay/GameAnalytics.h"
+#include "game/GameAnalytics.h"
 #include "ui/kit/GameScreen.h"
 #include "ui/kit/UIAnimation.h"
 

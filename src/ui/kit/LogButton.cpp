@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
-#include "gameplay/GameAnalytics.h"
+#include "game/GameAnalytics.h"
 #include "ui/kit/GameScreen.h"
 #include "ui/kit/UIInputGate.h"
 

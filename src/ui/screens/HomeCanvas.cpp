@@ -4,7 +4,7 @@
 
 #include "data/SystemData.h"
 #include "engine/ui/Text.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "ui/screens/GameCanvas.h"
 
 void HomeCanvas::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {

@@ -2,7 +2,7 @@
 
 #include "data/AudioManager.h"
 #include "data/SystemData.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "ui/kit/PopupText.h"
 #include "ui/screens/PopupFailed.h"
 #include "ui/screens/PopupPlayActions.h"

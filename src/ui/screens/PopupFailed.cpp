@@ -1,7 +1,7 @@
 #include "ui/screens/PopupFailed.h"
 
 #include "data/AudioManager.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;

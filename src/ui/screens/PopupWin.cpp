@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "ui/kit/UIAnimation.h"
 #include "ui/kit/UIInputGate.h"
 #include "ui/screens/CoinPanel.h"

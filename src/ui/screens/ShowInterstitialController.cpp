@@ -3,7 +3,7 @@
 #include "data/AudioManager.h"
 #include "engine/Device.h"
 #include "engine/Time.h"
-#include "gameplay/RemoteConfigManager.h"
+#include "game/RemoteConfigManager.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/screens/PopupNoInternet.h"
 #include "ui/screens/QVNAdBreakPanel.h"

@@ -12,7 +12,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "ui/kit/BaseBox.h"
 #include "ui/kit/UiTestScene.h"
 #include "ui/screens/PopupPlayActions.h"

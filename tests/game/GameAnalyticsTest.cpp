@@ -3,7 +3,7 @@
 #include <functional>
 #include <locale>
 
-#include "gameplay/GameAnalytics.h"
+#include "game/GameAnalytics.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "gameplay/RemoteConfigManager.h"
+#include "game/RemoteConfigManager.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
-#include "gameplay/EventID.h"
+#include "game/EventID.h"
 
 namespace GameDevelopmentKit::Scripts {
 

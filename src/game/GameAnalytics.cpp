@@ -1,4 +1,4 @@
-#include "gameplay/GameAnalytics.h"
+#include "game/GameAnalytics.h"
 
 #include <string>
 

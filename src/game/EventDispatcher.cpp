@@ -1,4 +1,4 @@
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 
 #include <string>
 

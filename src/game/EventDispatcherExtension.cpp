@@ -1,4 +1,4 @@
-#include "gameplay/EventDispatcherExtension.h"
+#include "game/EventDispatcherExtension.h"
 
 namespace GameDevelopmentKit::Scripts {
 

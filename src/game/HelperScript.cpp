@@ -1,4 +1,4 @@
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 #include <algorithm>
 #include <unordered_map>

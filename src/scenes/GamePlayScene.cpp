@@ -1,4 +1,4 @@
-#include "gameplay/GamePlayScene.h"
+#include "scenes/GamePlayScene.h"
 
 #include <string>
 
@@ -23,11 +23,11 @@
 #include "gameplay/BusParking.h"
 #include "gameplay/Clicker.h"
 #include "gameplay/EmojiController.h"
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GamePlayActions.h"
+#include "scenes/GamePlayActions.h"
 #include "gameplay/GamePrefabs.h"
 #include "gameplay/VipParking.h"
 #include "level/LevelLoader.h"

@@ -3,7 +3,7 @@
 // PostEvent(this, EventID::EndGame)`. The component argument only documents
 // who calls; every call goes to EventDispatcher::Instance().
 
-#include "gameplay/EventDispatcher.h"
+#include "game/EventDispatcher.h"
 
 namespace engine {
 class Component;

@@ -17,7 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/kit/HelperScript.h"
+#include "game/HelperScript.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gameplay/EventID.h"
+#include "game/EventID.h"
 
 namespace GameDevelopmentKit::Scripts {
 

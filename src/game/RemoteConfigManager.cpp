@@ -1,7 +1,7 @@
-#include "gameplay/RemoteConfigManager.h"
+#include "game/RemoteConfigManager.h"
 
 #include "engine/Device.h"
-#include "gameplay/GameRemoteKeys.h"
+#include "game/GameRemoteKeys.h"
 
 using QuorvaneFoundation::Firebase::FirebaseManager;
 using QuorvaneFoundation::Firebase::RemoteConfigDefaults;

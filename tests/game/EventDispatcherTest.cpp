@@ -7,8 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
-#include "gameplay/EventDispatcher.h"
-#include "gameplay/EventDispatcherExtension.h"
+#include "game/EventDispatcher.h"
+#include "game/EventDispatcherExtension.h"
 
 namespace {
 

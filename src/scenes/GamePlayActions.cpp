@@ -1,4 +1,4 @@
-#include "gameplay/GamePlayActions.h"
+#include "scenes/GamePlayActions.h"
 
 #include "gameplay/GameController.h"
 #include "ui/screens/GameCanvas.h"
