@@ -1,10 +1,14 @@
 #include "data/SystemData.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "game/GameAnalytics.h"
 
@@ -26,9 +30,33 @@ std::unique_ptr<ListenerTable>& Listeners() {
     return table;
 }
 
+int SaturatedSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 int SystemData::Level() { return engine::Prefs::GetInt(kLevel, 1); }
+
+int SystemData::LevelToPlay() {
+    const int level = Level();
+    if (level >= 1) return level;
+    // Said once per stored value: the level is read every frame.
+    static std::optional<int> warned;
+    if (warned != level) {
+        warned = level;
+        engine::Log::Warningf("the stored Level is {}, below 1; playing level 1", level);
+    }
+    return 1;
+}
+
+void SystemData::AddLevels(int count) { SetLevel(SaturatedSum(Level(), count)); }
+
+void SystemData::AdvanceLevel() { SetLevel(SaturatedSum(LevelToPlay(), 1)); }
+
+void SystemData::AddCoin(int amount) { SetCoin(SaturatedSum(Coin(), amount)); }
 
 void SystemData::SetLevel(int level) {
     GameAnalytics::LogFirebaseMaxLevelProperty(static_cast<float>(level));

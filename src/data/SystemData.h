@@ -22,9 +22,21 @@ public:
     // negative number if asked to.
     static int Level();
     static void SetLevel(int level);
+    // The stored level as the game plays it: a level below 1 (the home
+    // screen's take-1 button, a damaged or hand-edited store) plays level 1,
+    // with one warning.
+    static int LevelToPlay();
+    // Moves the stored level by `count` (negative goes back), unbounded like
+    // SetLevel but saturating at the int limits instead of wrapping around.
+    static void AddLevels(int count);
+    // Stores the level after the one just played (LevelToPlay() + 1, saturating).
+    static void AdvanceLevel();
 
     static int Coin();
     static void SetCoin(int coins);
+    // Adds `amount` (negative takes away) to the stored coins, saturating at
+    // the int limits instead of wrapping around.
+    static void AddCoin(int amount);
     static int CountSortBooster();
     static void SetCountSortBooster(int count);
     static int CountShuffleBooster();

@@ -164,7 +164,7 @@ void GameController::PlayGame(const std::any&) {
     if (gamePlayData_->isPlay) return;
     emojiQueueRoutine_ = StartCoroutine(LoopEmojiInQueue());
     emojiParkingRoutine_ = StartCoroutine(LoopEmojiInParkingLot());
-    int level = SystemData::Level();
+    int level = SystemData::LevelToPlay();
     HelperScript::Shuffle(ListID);
     LoadLevel(level);
     GamePlayData& d = *gamePlayData_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "data/GameData.h"
 #include "data/SystemData.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
@@ -134,6 +136,49 @@ TEST_F(SystemDataTest, AmountsAndLevelsAreStoredUnclamped) {
     SystemData::SetLevel(-3);
     EXPECT_EQ(SystemData::Level(), -3);
     EXPECT_EQ(SystemData::GetTotalResource(ResourceType::SortBooster, 7), 7);
+}
+
+TEST_F(SystemDataTest, AStoredLevelBelowOnePlaysLevelOneWithOneWarning) {
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&warnings](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    for (int stored : {0, -5, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(stored);
+        warnings.clear();
+        SystemData::SetLevel(stored);
+        EXPECT_EQ(SystemData::LevelToPlay(), 1);
+        EXPECT_EQ(SystemData::LevelToPlay(), 1);
+        EXPECT_EQ(SystemData::Level(), stored) << "the store keeps what was written";
+        ASSERT_EQ(warnings.size(), 1u) << "said once, not every read";
+        EXPECT_NE(warnings[0].find(std::to_string(stored)), std::string::npos) << warnings[0];
+        SystemData::AdvanceLevel();
+        EXPECT_EQ(SystemData::Level(), 2) << "winning the level played moves on to level 2";
+    }
+    SystemData::SetLevel(7);
+    EXPECT_EQ(SystemData::LevelToPlay(), 7);
+    engine::Log::RemoveSink(sink);
+}
+
+TEST_F(SystemDataTest, LevelAndCoinAdditionsSaturateAtTheIntLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    SystemData::SetLevel(kMax);
+    SystemData::AdvanceLevel();
+    EXPECT_EQ(SystemData::Level(), kMax);
+    SystemData::AddLevels(1);
+    EXPECT_EQ(SystemData::Level(), kMax);
+    SystemData::SetLevel(kMin);
+    SystemData::AddLevels(-1);
+    EXPECT_EQ(SystemData::Level(), kMin);
+
+    SystemData::SetCoin(kMax - 5);
+    SystemData::AddCoin(100);
+    EXPECT_EQ(SystemData::Coin(), kMax);
+    SystemData::SetCoin(kMin + 5);
+    SystemData::AddCoin(-100);
+    EXPECT_EQ(SystemData::Coin(), kMin);
+    SystemData::AddCoin(30);
+    EXPECT_EQ(SystemData::Coin(), kMin + 30);
 }
 
 TEST_F(SystemDataTest, AChangedAmountNotifiesEveryListenerOnceInOrderAfterStoring) {

@@ -28,12 +28,12 @@ void HomeCanvas::StartGame() {
 }
 
 void HomeCanvas::TangLevel() {
-    SystemData::SetLevel(SystemData::Level() + 1);
+    SystemData::AddLevels(1);
     ShowLevel();
 }
 
 void HomeCanvas::GiamLevel() {
-    SystemData::SetLevel(SystemData::Level() - 1);
+    SystemData::AddLevels(-1);
     ShowLevel();
 }
 

@@ -96,7 +96,7 @@ void PopupWin::LateUpdate() {
 
 void PopupWin::Show() {
     BaseBox::Show();
-    SystemData::SetLevel(SystemData::Level() + 1);
+    SystemData::AdvanceLevel();
     if (AudioManager::Instance) {
         AudioManager::Instance->PlaySound(SoundKey::Firework);
         AudioManager::Instance->PlaySound(SoundKey::LevelComplete, 0.5f);
@@ -164,10 +164,10 @@ engine::Routine PopupWin::IEPayout(int amount) {
         amount -= share;
         engine::Tweens::Move(coin->transform(), target, 0.5f)
             .SetEase(engine::Ease::Linear)
-            .OnComplete([share] { SystemData::SetCoin(SystemData::Coin() + share); });
+            .OnComplete([share] { SystemData::AddCoin(share); });
         co_await engine::WaitForSeconds(0.1f);
     }
-    SystemData::SetCoin(SystemData::Coin() + amount);
+    SystemData::AddCoin(amount);
     co_await engine::WaitForSeconds(0.5f);
     co_await engine::WaitForSeconds(0.5f);
 
