@@ -30,6 +30,7 @@
 #include "level/ConveyorBelt.h"
 #include "level/LevelFile.h"
 #include "level/LevelLayout.h"
+#include "tools/LevelCommands.h"
 #include "tools/LevelSolver.h"
 #include "tools/LotExit.h"
 #include "game/HelperScript.h"
@@ -446,7 +447,9 @@ int Autoplay::Run(engine::Scene& scene, const Options& options, std::ostream& ou
 }
 
 void Autoplay::AddOptions(CLI::App& command, Options& options) {
-    command.add_option("--from", options.from, "First level to play")->check(CLI::PositiveNumber);
-    command.add_option("--to", options.to, "Last level to play")->check(CLI::PositiveNumber);
+    // The shipped levels, as `levels check` and `levels solve` take them.
+    const CLI::Range levels(LevelCommands::kFirstLevel, LevelCommands::kLastLevel);
+    command.add_option("--from", options.from, "First level to play")->check(levels);
+    command.add_option("--to", options.to, "Last level to play")->check(levels);
     command.add_option("--seed", options.seed, "Seed of the game's random sources");
 }

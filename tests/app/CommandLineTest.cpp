@@ -10,8 +10,10 @@
 
 #include "AppTestSupport.h"
 #include "app/GameHost.h"
+#include "app/desktop/DesktopOptions.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "tools/Autoplay.h"
 
 namespace {
 
@@ -178,6 +180,47 @@ TEST_F(CommandLineTest, CommonOptionsMeanTheSameBeforeAndAfterTheSubcommand) {
         EXPECT_EQ(seen->dataDir, c.dataDir) << c.name;
         EXPECT_EQ(seen->assets, c.assets) << c.name;
     }
+}
+
+TEST_F(CommandLineTest, OutOfRangeNumbersAreRefusedWithAShortLineNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* option;
+    };
+    const Case cases[] = {
+        {{"--screenshot", "f.png", "--after", "nan"}, "--after"},
+        {{"--screenshot", "f.png", "--after", "1e308"}, "--after"},
+        {{"--screenshot", "f.png", "--after", "inf"}, "--after"},
+        {{"--screenshot", "f.png", "--after", "-1"}, "--after"},
+        {{"--screenshot", "f.png", "--level", "0"}, "--level"},
+        {{"--screenshot", "f.png", "--level", "99999"}, "--level"},
+        {{"autoplay", "--to", "99999"}, "--to"},
+        {{"autoplay", "--from", "0"}, "--from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        int ran = 0;
+        CommandLine commands;
+        DesktopOptions desktop;
+        DesktopOptions::AddTo(commands.root(), desktop);
+        commands.SetDesktop([&ran](const PlayOptions&) { return ++ran, 0; });
+        Autoplay::Options autoplay;
+        commands.Add("autoplay", "bot", [&](CLI::App& sub, const CommonOptions&) -> CommandLine::Action {
+            Autoplay::AddOptions(sub, autoplay);
+            return [&ran] { return ++ran, 0; };
+        });
+        EXPECT_NE(Run(commands, c.args), 0);
+        EXPECT_EQ(ran, 0);
+        const std::string error = err_.str();
+        EXPECT_NE(error.find(c.option), std::string::npos) << error;
+        EXPECT_LT(error.find('\n'), 120u) << "one short line: " << error;
+    }
+    CommandLine commands;
+    DesktopOptions desktop;
+    DesktopOptions::AddTo(commands.root(), desktop);
+    commands.SetDesktop([](const PlayOptions&) { return 0; });
+    EXPECT_EQ(Run(commands, {"--screenshot", "f.png", "--after", "86400", "--level", "30"}), 0) << err_.str();
+    EXPECT_EQ(desktop.after, 86400.0);
 }
 
 TEST_F(CommandLineTest, AddedCommandsParseTheirOptionsAndANameIsTakenOnce) {

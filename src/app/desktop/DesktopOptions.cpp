@@ -1,16 +1,40 @@
 #include "app/desktop/DesktopOptions.h"
 
+#include <cmath>
+
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/PlayScript.h"
+#include "tools/LevelCommands.h"
+
+namespace {
+
+// Seconds of game time, bounded like a script's waits: NaN, infinity or a
+// typo of a few zeros would keep the program running for ever.
+CLI::Validator GameSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double seconds = 0;
+            if (!CLI::detail::lexical_cast(text, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > PlayStep::kMaxSeconds)
+                return fmt::format("{} is not a number of seconds from 0 to {}", text, PlayStep::kMaxSeconds);
+            return {};
+        },
+        "SECONDS");
+}
+
+}  // namespace
 
 void DesktopOptions::AddTo(CLI::App& app, DesktopOptions& options) {
     app.add_option("--screenshot", options.screenshot, "Run the game, draw one frame, write it as a PNG and exit")
         ->type_name("FILE.png");
     app.add_option("--after", options.after, "Game seconds to run before the screenshot (default 4)")
         ->type_name("SECONDS")
-        ->check(CLI::NonNegativeNumber);
+        ->check(GameSeconds());
     app.add_option("--level", options.level, "Level to show in the screenshot (default: the stored level)")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(LevelCommands::kFirstLevel, LevelCommands::kLastLevel));
     app.add_option("--script", options.script,
                    "Play script run before the screenshot's wait, e.g. one that wins a level")
         ->type_name("FILE");
