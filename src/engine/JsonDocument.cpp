@@ -171,6 +171,6 @@ std::optional<nlohmann::ordered_json> JsonDocument::ParseOrdered(std::string_vie
 
 std::string JsonDocument::Excerpt(const nlohmann::json& value) { return ExcerptOf(value); }
 std::string JsonDocument::Excerpt(const nlohmann::ordered_json& value) { return ExcerptOf(value); }
-std::string JsonDocument::Excerpt(std::string_view text) { return Cut(text, kExcerptBytes); }
+std::string JsonDocument::ExcerptText(std::string_view text) { return Cut(text, kExcerptBytes); }
 
 }  // namespace engine

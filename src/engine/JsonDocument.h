@@ -37,7 +37,7 @@ public:
     // A value as it reads in a message, cut to about kExcerptBytes.
     static std::string Excerpt(const nlohmann::json& value);
     static std::string Excerpt(const nlohmann::ordered_json& value);
-    static std::string Excerpt(std::string_view text);
+    static std::string ExcerptText(std::string_view text);
 };
 
 }  // namespace engine

@@ -69,14 +69,20 @@ bool FirebaseRemoteConfig::ReadServer(Values& out) const {
     if (!in) return true;  // no server values at all is a normal answer
     std::stringstream text;
     text << in.rdbuf();
+    return ReadServerText(text.str(), path.string(), out);
+}
+
+bool FirebaseRemoteConfig::ReadServerText(std::string_view text, std::string_view origin, ServerValues& out) const {
     std::string why;
-    std::optional<Json> parsed = engine::JsonDocument::Parse(text.str(), why);
+    std::optional<Json> parsed = engine::JsonDocument::Parse(text, why);
     if (!parsed || !parsed->is_object()) {
-        engine::Log::Errorf("{} is not a JSON object of remote values ({}); it is ignored", path.string(),
+        engine::Log::Errorf("{} is not a JSON object of remote values ({}); it is ignored", origin,
                             parsed ? "another kind of value" : why);
         return false;
     }
     const Json& document = *parsed;
+    constexpr int kWrongTypeLines = 5;
+    int wrongTypes = 0;
     std::lock_guard lock(mutex_);
     for (const auto& [key, value] : document.items()) {
         auto d = defaults_.find(key);
@@ -92,12 +98,16 @@ bool FirebaseRemoteConfig::ReadServer(Values& out) const {
             }
         }
         if (!fits) {
-            engine::Log::Errorf("{}: the value of \"{}\" has the wrong type ({}); it is ignored", path.string(), key,
-                                engine::JsonDocument::Excerpt(value));
+            // A document of many bad values says so in a few lines, not one per value.
+            if (++wrongTypes <= kWrongTypeLines)
+                engine::Log::Errorf("{}: the value of \"{}\" has the wrong type ({}); it is ignored", origin,
+                                    engine::JsonDocument::ExcerptText(key), engine::JsonDocument::Excerpt(value));
             continue;
         }
         out[key] = TextOf(value);
     }
+    if (wrongTypes > kWrongTypeLines)
+        engine::Log::Errorf("{}: and {} more values of the wrong type, ignored", origin, wrongTypes - kWrongTypeLines);
     return true;
 }
 

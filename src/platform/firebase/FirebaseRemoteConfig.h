@@ -53,13 +53,20 @@ public:
     // Forgets defaults, fetched and active values; for tests.
     void Reset();
 
+    // Server values by key, as text.
+    using ServerValues = std::unordered_map<std::string, std::string>;
+    // Reads the text of the server file into `out`, checked against the
+    // defaults set so far; false when the fetch must fail. Each fault is one
+    // error line naming `origin`.
+    bool ReadServerText(std::string_view text, std::string_view origin, ServerValues& out) const;
+
 private:
     enum class Kind { Bool, Integer, Float, Text };
     struct Default {
         std::string text;
         Kind kind;
     };
-    using Values = std::unordered_map<std::string, std::string>;
+    using Values = ServerValues;
 
     FirebaseRemoteConfig() = default;
     // Reads the server file; false when the fetch must fail.

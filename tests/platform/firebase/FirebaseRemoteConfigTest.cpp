@@ -111,6 +111,18 @@ TEST_F(FirebaseRemoteConfigTest, ValuesOfTheWrongTypeAreLeftOutOneLineEach) {
     EXPECT_EQ(rig.CountLogs(LogLevel::Error, "\"interval\" has the wrong type (15.5)"), 1);
 }
 
+TEST_F(FirebaseRemoteConfigTest, ManyValuesOfTheWrongTypeAreCountedInOneLineAfterTheFirstFew) {
+    SetDefaults();
+    std::string document = R"({"seconds": 4)";
+    for (int i = 0; i < 2000; ++i) document += ", \"list" + std::to_string(i) + "\": [" + std::to_string(i) + "]";
+    rig.WriteServerFile(document + "}");
+    ASSERT_TRUE(Fetch());
+    Activate();
+    EXPECT_EQ(config.GetValue("seconds").LongValue(), 4) << "the good value is still taken";
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "wrong type"), 6);
+    EXPECT_EQ(rig.CountLogs(LogLevel::Error, "and 1995 more"), 1);
+}
+
 TEST(FirebaseRemoteConfigServer, UnreadableServerFileFailsTheFetchWithOneLine) {
     const std::string documents[] = {"{ not json", "[1, 2]", "42", "{\"n\": 1e400}",
                                      "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}"};
