@@ -3,6 +3,10 @@
 # program under `make play`, e.g. make play ARGS="play --headless --script s.json".
 JOBS ?= $(shell nproc)
 ARGS ?=
+# `make fuzz` runs every fuzz target for FUZZ_RUNS inputs or FUZZ_SECONDS each,
+# whichever ends first, e.g. make fuzz FUZZ_RUNS=100000000 FUZZ_SECONDS=600.
+FUZZ_RUNS ?= 4000
+FUZZ_SECONDS ?= 50
 
 .PHONY: deps build play test bench asan fuzz clean
 
@@ -32,6 +36,7 @@ asan: deps
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/fuzz-smoke $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz
