@@ -9,8 +9,8 @@
 #include "gameplay/BusParking.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
+#include "kit/ads/impl/BaseShowRewardedController.h"
 #include "game/HelperScript.h"
-#include "ui/screens/ShowRewardedController.h"
 
 using GameDevelopmentKit::Scripts::HelperScript;
 

@@ -6,7 +6,9 @@
 #include "engine/Component.h"
 
 class BusParking;
-class ShowRewardedController;
+namespace QuorvaneFoundation::Ads::Impl {
+class BaseShowRewardedController;
+}
 
 class Clicker : public engine::Component {
 public:
@@ -14,7 +16,8 @@ public:
     // Longest ray from the camera.
     static constexpr float kRayLength = 100.0f;
 
-    ShowRewardedController* rewardParking = nullptr;
+    // The rewarded placement that unlocks a locked slot; the scene installs the game's.
+    QuorvaneFoundation::Ads::Impl::BaseShowRewardedController* rewardParking = nullptr;
     BusParking* busParking = nullptr;
 
     void Update() override;

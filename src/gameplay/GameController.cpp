@@ -25,26 +25,18 @@
 #include "gameplay/Passenger.h"
 #include "game/RemoteConfigManager.h"
 #include "gameplay/VipParking.h"
+#include "kit/ads/impl/BaseShowAoaController.h"
 #include "kit/common/KitClock.h"
 #include "level/CarColors.h"
 #include "level/LevelLoader.h"
 #include "level/LevelManager.h"
 #include "level/PoolManager.h"
 #include "game/HelperScript.h"
-#include "ui/kit/PopupText.h"
-#include "ui/screens/GameCanvas.h"
-#include "ui/screens/Panel.h"
-#include "ui/screens/PopupContinue.h"
-#include "ui/screens/PopupOutOfSpace.h"
-#include "ui/screens/PopupRate.h"
-#include "ui/screens/PopupWin.h"
-#include "ui/screens/ShowAoaController.h"
+#include "gameplay/PlayScreens.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
-using GameDevelopmentKit::Scripts::BaseBox;
 using GameDevelopmentKit::Scripts::HelperScript;
-using SDK::Scripts::GameUI::Popup::PopupText;
 
 const std::array<glm::vec3, 25> GameController::QueuePosition = [] {
     std::array<glm::vec3, 25> places{};
@@ -157,7 +149,8 @@ void GameController::ReserveForPlay() {
 }
 
 void GameController::ShowPassengerLeft() {
-    Panel::SetPassengerLeft(static_cast<int>(gamePlayData_->Colors().size()));
+    if (PlayScreens* screens = PlayScreens::Current())
+        screens->ShowPassengerLeft(static_cast<int>(gamePlayData_->Colors().size()));
 }
 
 void GameController::PlayGame(const std::any&) {
@@ -172,7 +165,7 @@ void GameController::PlayGame(const std::any&) {
     d.timeStart = static_cast<int>(engine::Time::time());
     FillPassenger();
     Clicker::Activate = true;
-    if (GameCanvas::Instance()) GameCanvas::Instance()->Show();
+    if (PlayScreens* screens = PlayScreens::Current()) screens->ShowHud();
     int played = GameData::GetCountPlayLevel(d.level);
     GameData::SetCountPlayLevel(d.level, played + 1);
     GameAnalytics::LogLevelStart(d.level, WholeSecondsSinceStartup(), played);
@@ -197,7 +190,7 @@ void GameController::EndGame(const std::any&) {
     StopCoroutine(fillRoutine_);
     for (auto& h : playRoutines_) StopCoroutine(h);
     playRoutines_.clear();
-    if (GameCanvas::Instance()) GameCanvas::Instance()->Close();
+    if (PlayScreens* screens = PlayScreens::Current()) screens->CloseHud();
     d.isPlay = false;
     d.isEndGame = true;
     d.isFillPassenger = false;
@@ -222,17 +215,11 @@ void GameController::EndGame(const std::any&) {
 }
 
 void GameController::OnWinGame() {
-    if (!GameData::Rate() && gamePlayData_->level == 3) {
-        if (PopupRate* rate = PopupRate::Instance()) {
-            rate->OnClose.Clear();
-            rate->OnCloseWithAction(BaseBox::Action::FromLambda(rate, [] {
-                if (PopupWin* win = PopupWin::Instance()) win->Show();
-            }));
-            rate->Show();
-            return;
-        }
-    }
-    if (PopupWin* win = PopupWin::Instance()) win->Show();
+    PlayScreens* screens = PlayScreens::Current();
+    if (!screens) return;
+    // Level 3 asks for a rating first, once, unless the player has rated.
+    if (!GameData::Rate() && gamePlayData_->level == 3 && screens->ShowRateThenWin()) return;
+    screens->ShowWin();
 }
 
 void GameController::OnLoseGame() {}
@@ -242,7 +229,7 @@ void GameController::ContinueGame() {
     if (!d.Locked().empty()) d.Locked()[0]->Unlock();
     playRoutines_.push_back(StartCoroutine(IESortPassenger()));
     ++d.countRevive;
-    if (GameCanvas::Instance()) GameCanvas::Instance()->Show();
+    if (PlayScreens* screens = PlayScreens::Current()) screens->ShowHud();
 }
 
 void GameController::OnApplicationPause(bool paused) {

@@ -24,7 +24,9 @@ class BusMovement;
 class BusParking;
 class Passenger;
 class LevelLoader;
-class ShowAoaController;
+namespace QuorvaneFoundation::Ads::Impl {
+class BaseShowAoaController;
+}
 struct Emoji;
 namespace engine {
 class ParticleSystem;
@@ -47,7 +49,8 @@ public:
     std::vector<BusMovement*> listCar, listVan, listBus;
     std::vector<int> listCarId, listVanId, listBusId;
     bool isVipActivate = false;
-    ShowAoaController* aoaPauseGame = nullptr;
+    // The app-open placement shown after a long pause; the scene installs the game's.
+    QuorvaneFoundation::Ads::Impl::BaseShowAoaController* aoaPauseGame = nullptr;
     // Kit-clock Unix milliseconds of the last pause; the minimum until the
     // first, which counts as away for ever.
     std::int64_t startPauseGame = std::numeric_limits<std::int64_t>::min();

@@ -18,12 +18,9 @@
 #include "engine/Random.h"
 #include "gameplay/Passenger.h"
 #include "game/HelperScript.h"
-#include "ui/kit/PopupText.h"
-#include "ui/screens/Panel.h"
+#include "gameplay/PlayScreens.h"
 
-using GameDevelopmentKit::Scripts::BaseBox;
 using GameDevelopmentKit::Scripts::HelperScript;
-using SDK::Scripts::GameUI::Popup::PopupText;
 
 namespace {
 SortData* FindSort(std::vector<std::pair<int, SortData>>& table, int id) {
@@ -208,7 +205,7 @@ engine::Routine GameController::IEShuffleBus() {
 
 bool GameController::CallVip() {
     if (isVipActivate) return false;
-    PopupText::Toast(GameText::CHOOSE_A_VEDICLE);
+    if (PlayScreens* screens = PlayScreens::Current()) screens->Toast(GameText::CHOOSE_A_VEDICLE);
     ++gamePlayData_->totalUsedBoosterVipSlot;
     VibrateUtil::VibrateMediumImpact();
     isVipActivate = true;

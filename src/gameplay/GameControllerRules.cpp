@@ -17,17 +17,11 @@
 #include "gameplay/VipParking.h"
 #include "level/PoolManager.h"
 #include "game/HelperScript.h"
-#include "ui/kit/PopupText.h"
-#include "ui/screens/GameCanvas.h"
-#include "ui/screens/Panel.h"
-#include "ui/screens/PopupContinue.h"
-#include "ui/screens/PopupOutOfSpace.h"
+#include "gameplay/PlayScreens.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
-using GameDevelopmentKit::Scripts::BaseBox;
 using GameDevelopmentKit::Scripts::HelperScript;
-using SDK::Scripts::GameUI::Popup::PopupText;
 
 void GameController::PlayerTouchBus(BusMovement* vehicle) {
     if (!isVipActivate) {
@@ -58,7 +52,8 @@ void GameController::IncreaseParkingBusy() {
     GamePlayData& d = *gamePlayData_;
     int old = d.countParkingBusy;
     ++d.countParkingBusy;
-    if (static_cast<int>(d.Unlocked().size()) == old + 2) PopupText::Toast(GameText::ONE_SPACE_LEFT);
+    if (static_cast<int>(d.Unlocked().size()) == old + 2)
+        if (PlayScreens* screens = PlayScreens::Current()) screens->Toast(GameText::ONE_SPACE_LEFT);
 }
 
 void GameController::UnLockParking(BusParking* slot) {
@@ -225,14 +220,8 @@ void GameController::CheckFailGame() {
 }
 
 void GameController::FailGame() {
-    if (GameCanvas::Instance()) GameCanvas::Instance()->Close();
-    if (PopupOutOfSpace* notice = PopupOutOfSpace::Instance()) {
-        // Replaced, not added to: the fail check may run more than once
-        // before the notice closes, and the offer must open once.
-        notice->OnClose.Clear();
-        notice->OnCloseWithAction(BaseBox::Action::FromLambda(notice, [] {
-            if (PopupContinue* offer = PopupContinue::Instance()) offer->Show();
-        }));
-        notice->Show();
+    if (PlayScreens* screens = PlayScreens::Current()) {
+        screens->CloseHud();
+        screens->ShowOutOfSpaceThenContinue();
     }
 }

@@ -1,7 +1,6 @@
 #include "scenes/GamePlayActions.h"
 
 #include "gameplay/GameController.h"
-#include "ui/screens/GameCanvas.h"
 #include "ui/screens/PopupReplay.h"
 #include "ui/screens/PopupSetting.h"
 #include "ui/screens/PopupShuffle.h"
@@ -38,6 +37,11 @@ void GamePlayActions::ReplayGame() {
     if (auto* gc = Controller()) gc->ReplayGame();
 }
 
+std::optional<int> GamePlayActions::PlayLevel() {
+    if (auto* gc = Controller()) return gc->gamePlayData().level;
+    return std::nullopt;
+}
+
 void GamePlayActions::ShowPopupSort() { ShowPopup<PopupSort>(); }
 void GamePlayActions::ShowPopupShuffle() { ShowPopup<PopupShuffle>(); }
 void GamePlayActions::ShowPopupVipParking() { ShowPopup<PopupVipParking>(); }
@@ -49,7 +53,4 @@ GamePlayActions& GamePlayActions::Shared() {
     return actions;
 }
 
-void GamePlayActions::InstallEverywhere() {
-    GameCanvas::actions = &Shared();
-    PopupPlayActions::Install(&Shared());
-}
+void GamePlayActions::Install() { PlayActions::Install(&Shared()); }

@@ -1,12 +1,11 @@
 #pragma once
-// The game's side of the two seams its screens talk through: the HUD's
-// booster and popup buttons, and the result and booster popups' play actions.
-// Both go to the running play's controller and the game's own popups.
+// The game's side of the seam its screens talk through: the HUD's booster
+// and popup buttons, and the result and booster popups' play actions. They go
+// to the running play's controller and the game's own popups.
 
-#include "ui/screens/HudActions.h"
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 
-class GamePlayActions final : public HudActions, public PopupPlayActions {
+class GamePlayActions final : public PlayActions {
 public:
     void SortPassenger() override;
     void ShuffleBus() override;
@@ -14,6 +13,7 @@ public:
     void CountSortBoosterUsed() override;
     void ContinueGame() override;
     void ReplayGame() override;
+    std::optional<int> PlayLevel() override;
 
     void ShowPopupSort() override;
     void ShowPopupShuffle() override;
@@ -21,7 +21,7 @@ public:
     void ShowPopupSetting() override;
     void ShowPopupReplay() override;
 
-    // The one instance, installed into both seams by the game scene.
+    // The one instance, installed by the game scene.
     static GamePlayActions& Shared();
-    static void InstallEverywhere();
+    static void Install();
 };

@@ -35,6 +35,7 @@
 #include "level/PoolManager.h"
 #include "ui/kit/PopupText.h"
 #include "ui/screens/GameCanvas.h"
+#include "ui/screens/GamePlayScreens.h"
 #include "ui/screens/Panel.h"
 #include "ui/screens/PopupContinue.h"
 #include "ui/screens/PopupFailed.h"
@@ -117,7 +118,8 @@ engine::ParticleSystem* MakeEffect(const std::string& name, const std::string& k
 void Build(engine::Scene&) {
     SceneValues values = LoadValues();
     GameLayer::RegisterLayers();
-    GamePlayActions::InstallEverywhere();
+    GamePlayActions::Install();
+    GamePlayScreens::Install();
     GameDevelopmentKit::Scripts::EventDispatcher::Instance();
 
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");

@@ -1,16 +1,16 @@
 #include "ui/screens/GameCanvas.h"
 
+#include <optional>
 #include <string>
 
 #include "data/SystemData.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameController.h"
 #include "ui/kit/GameScreen.h"
 #include "ui/kit/PopupText.h"
 #include "ui/screens/BoosterPanel.h"
 #include "ui/screens/CoinPanel.h"
-#include "ui/screens/HudActions.h"
+#include "ui/screens/PlayActions.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ GameCanvas* GameCanvas::Instance() {
     return InstanceOf<GameCanvas>("GameCanvas");
 }
 
-HudActions* GameCanvas::Actions() {
+PlayActions* GameCanvas::Actions() {
+    PlayActions* actions = PlayActions::Installed();
     if (!actions) engine::Log::Warning("GameCanvas: no game is bound to the HUD; the button does nothing");
     return actions;
 }
@@ -73,12 +74,14 @@ void GameCanvas::Show() {
     BaseBox::Show();
     // The player's own level number, before levels above 30 are mapped onto
     // the reused layouts; the stored level stands in when no play runs.
-    int level = GameController::Instance ? GameController::Instance->gamePlayData().level : SystemData::Level();
+    PlayActions* play = PlayActions::Installed();
+    std::optional<int> playLevel = play ? play->PlayLevel() : std::nullopt;
+    int level = playLevel ? *playLevel : SystemData::Level();
     if (textLevelUI) textLevelUI->SetText("LEVEL " + std::to_string(level));
 }
 
 void GameCanvas::OnClickSortBooster() {
-    HudActions* game = Actions();
+    PlayActions* game = Actions();
     if (!game) return;
     if (SystemData::CountSortBooster() <= 0) {
         game->ShowPopupSort();
@@ -90,7 +93,7 @@ void GameCanvas::OnClickSortBooster() {
 }
 
 void GameCanvas::OnClickShuffleBooster() {
-    HudActions* game = Actions();
+    PlayActions* game = Actions();
     if (!game) return;
     if (SystemData::CountShuffleBooster() <= 0) {
         game->ShowPopupShuffle();
@@ -101,7 +104,7 @@ void GameCanvas::OnClickShuffleBooster() {
 }
 
 void GameCanvas::OnClickVipParking() {
-    HudActions* game = Actions();
+    PlayActions* game = Actions();
     if (!game) return;
     if (SystemData::CountVipBooster() <= 0) {
         game->ShowPopupVipParking();
@@ -112,9 +115,9 @@ void GameCanvas::OnClickVipParking() {
 }
 
 void GameCanvas::OnClickSetting() {
-    if (HudActions* game = Actions()) game->ShowPopupSetting();
+    if (PlayActions* game = Actions()) game->ShowPopupSetting();
 }
 
 void GameCanvas::OnClickReplay() {
-    if (HudActions* game = Actions()) game->ShowPopupReplay();
+    if (PlayActions* game = Actions()) game->ShowPopupReplay();
 }

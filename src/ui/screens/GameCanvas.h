@@ -9,15 +9,13 @@
 namespace engine {
 class Text;
 }
-class HudActions;
+class PlayActions;
 
 class GameCanvas : public GameDevelopmentKit::Scripts::BaseBox {
 public:
     static constexpr const char* kVipBusyToast = "Vip Slot is working!";
 
     static GameCanvas* Instance();
-    // The game's side of the HUD; null leaves the buttons inert (logged).
-    static inline HudActions* actions = nullptr;
 
     engine::Text* textLevelUI = nullptr;
 
@@ -34,5 +32,6 @@ protected:
     void BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& binding) override;
 
 private:
-    static HudActions* Actions();
+    // The installed play actions; null leaves the buttons inert (logged).
+    static PlayActions* Actions();
 };

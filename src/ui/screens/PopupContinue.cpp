@@ -5,7 +5,7 @@
 #include "game/EventDispatcher.h"
 #include "ui/kit/PopupText.h"
 #include "ui/screens/PopupFailed.h"
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/ShowRewardedController.h"
 
@@ -47,7 +47,7 @@ void PopupContinue::OnCloseContinueWithAds(bool success) {
 }
 
 void PopupContinue::ContinuePlay() {
-    if (PopupPlayActions* play = PopupPlayActions::Current()) play->ContinueGame();
+    if (PlayActions* play = PlayActions::Current()) play->ContinueGame();
     Close();
 }
 

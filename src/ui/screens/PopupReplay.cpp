@@ -1,6 +1,6 @@
 #include "ui/screens/PopupReplay.h"
 
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 #include "ui/screens/ShowInterstitialController.h"
 
 PopupReplay* PopupReplay::Instance() {
@@ -27,5 +27,5 @@ void PopupReplay::OnClickReplay() {
 }
 
 void PopupReplay::ReplayGame() {
-    if (PopupPlayActions* play = PopupPlayActions::Current()) play->ReplayGame();
+    if (PlayActions* play = PlayActions::Current()) play->ReplayGame();
 }

@@ -2,7 +2,7 @@
 
 #include "data/SystemData.h"
 #include "ui/kit/PopupText.h"
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/ShowRewardedController.h"
 
@@ -37,6 +37,6 @@ void PopupShuffle::OnCloseShuffleBusWithAds(bool success) {
 }
 
 void PopupShuffle::ApplyShuffle() {
-    if (PopupPlayActions* play = PopupPlayActions::Current()) play->ShuffleBus();
+    if (PlayActions* play = PlayActions::Current()) play->ShuffleBus();
     Close();
 }

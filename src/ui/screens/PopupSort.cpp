@@ -2,7 +2,7 @@
 
 #include "data/SystemData.h"
 #include "ui/kit/PopupText.h"
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/ShowRewardedController.h"
 
@@ -37,7 +37,7 @@ void PopupSort::OnCloseSortWithAds(bool success) {
 }
 
 void PopupSort::ApplySort() {
-    if (PopupPlayActions* play = PopupPlayActions::Current()) {
+    if (PlayActions* play = PlayActions::Current()) {
         play->SortPassenger();
         play->CountSortBoosterUsed();
     }

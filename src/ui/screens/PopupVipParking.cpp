@@ -2,7 +2,7 @@
 
 #include "data/SystemData.h"
 #include "ui/kit/PopupText.h"
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/ShowRewardedController.h"
 
@@ -23,7 +23,7 @@ void PopupVipParking::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) 
 }
 
 bool PopupVipParking::CallVip() {
-    PopupPlayActions* play = PopupPlayActions::Current();
+    PlayActions* play = PlayActions::Current();
     return play && play->CallVip();
 }
 

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
@@ -60,10 +62,19 @@ TEST_F(GameCanvasTest, SettingAndReplayOpenTheirPopups) {
     EXPECT_EQ(game.calls, (std::vector<std::string>{"PopupSetting", "PopupReplay"}));
 }
 
-TEST_F(GameCanvasTest, LevelLabelShowsThePlayersOwnLevelNumber) {
-    SystemData::SetLevel(31);
-    GameCanvas* hud = ShowHud();
-    EXPECT_EQ(hud->textLevelUI->text(), "LEVEL 31");
+TEST_F(GameCanvasTest, LevelLabelShowsThePlaysLevelOrElseTheStoredOne) {
+    struct Case {
+        std::optional<int> playLevel;
+        const char* label;
+    };
+    // Level 31 is stored; a running play's own number wins over it.
+    for (const Case& c : {Case{std::nullopt, "LEVEL 31"}, Case{7, "LEVEL 7"}, Case{45, "LEVEL 45"}}) {
+        SCOPED_TRACE(c.label);
+        SystemData::SetLevel(31);
+        game.playLevel = c.playLevel;
+        GameCanvas* hud = ShowHud();
+        EXPECT_EQ(hud->textLevelUI->text(), c.label);
+    }
 }
 
 TEST_F(GameCanvasTest, CreatingTheHudPutsThePlayerInTheGameScreen) {
@@ -74,7 +85,7 @@ TEST_F(GameCanvasTest, CreatingTheHudPutsThePlayerInTheGameScreen) {
 
 TEST_F(GameCanvasTest, BoosterClickWithNoGameBoundChangesNothing) {
     GameCanvas* hud = ShowHud();
-    GameCanvas::actions = nullptr;
+    PlayActions::Uninstall(&game);
     SystemData::SetCountSortBooster(2);
     Click(hud, "Boosters/OnClickSortBooster");
     EXPECT_EQ(SystemData::CountSortBooster(), 2);

@@ -9,36 +9,17 @@
 #include "engine/ui/Button.h"
 #include "ui/kit/UiTestScene.h"
 #include "ui/screens/GameCanvas.h"
-#include "ui/screens/HudActions.h"
-
-class RecordingHudActions : public HudActions {
-public:
-    std::vector<std::string> calls;
-    bool vipAnswer = true;
-
-    void SortPassenger() override { calls.push_back("SortPassenger"); }
-    void ShuffleBus() override { calls.push_back("ShuffleBus"); }
-    bool CallVip() override {
-        calls.push_back("CallVip");
-        return vipAnswer;
-    }
-    void CountSortBoosterUsed() override { calls.push_back("CountSortBoosterUsed"); }
-    void ShowPopupSort() override { calls.push_back("PopupSort"); }
-    void ShowPopupShuffle() override { calls.push_back("PopupShuffle"); }
-    void ShowPopupVipParking() override { calls.push_back("PopupVipParking"); }
-    void ShowPopupSetting() override { calls.push_back("PopupSetting"); }
-    void ShowPopupReplay() override { calls.push_back("PopupReplay"); }
-};
+#include "ui/screens/RecordingPlayActions.h"
 
 class HudTestScene : public UiTestScene {
 protected:
     void SetUp() override {
         UiTestScene::SetUp();
         engine::Prefs::DeleteAll();
-        GameCanvas::actions = &game;
+        PlayActions::Install(&game);
     }
     void TearDown() override {
-        GameCanvas::actions = nullptr;
+        PlayActions::Uninstall(&game);
         engine::Prefs::DeleteAll();
         UiTestScene::TearDown();
     }
@@ -64,5 +45,5 @@ protected:
         return object && object->activeSelf();
     }
 
-    RecordingHudActions game;
+    RecordingPlayActions game;
 };

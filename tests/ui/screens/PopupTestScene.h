@@ -15,23 +15,7 @@
 #include "game/EventDispatcher.h"
 #include "ui/kit/BaseBox.h"
 #include "ui/kit/UiTestScene.h"
-#include "ui/screens/PopupPlayActions.h"
-
-class RecordingPlayActions : public PopupPlayActions {
-public:
-    std::vector<std::string> calls;
-    bool vipAnswer = true;
-
-    void ContinueGame() override { calls.push_back("ContinueGame"); }
-    void ReplayGame() override { calls.push_back("ReplayGame"); }
-    void SortPassenger() override { calls.push_back("SortPassenger"); }
-    void ShuffleBus() override { calls.push_back("ShuffleBus"); }
-    bool CallVip() override {
-        calls.push_back("CallVip");
-        return vipAnswer;
-    }
-    void CountSortBoosterUsed() override { calls.push_back("CountSortBoosterUsed"); }
-};
+#include "ui/screens/RecordingPlayActions.h"
 
 class PopupTestScene : public UiTestScene {
 protected:
@@ -43,10 +27,10 @@ protected:
         engine::AudioBackend::Install(&audio);
         engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         GameDevelopmentKit::Scripts::EventDispatcher::Instance();
-        PopupPlayActions::Install(&play);
+        PlayActions::Install(&play);
     }
     void TearDown() override {
-        PopupPlayActions::Uninstall(&play);
+        PlayActions::Uninstall(&play);
         engine::AudioBackend::Install(nullptr);
         engine::Prefs::DeleteAll();
         UiTestScene::TearDown();

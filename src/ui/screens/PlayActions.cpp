@@ -1,8 +1,8 @@
-#include "ui/screens/PopupPlayActions.h"
+#include "ui/screens/PlayActions.h"
 
 #include "engine/Log.h"
 
-PopupPlayActions* PopupPlayActions::Current() {
+PlayActions* PlayActions::Current() {
     if (!s_current) engine::Log::Error("No play to act on: the game scene has not installed its popup actions");
     return s_current;
 }
