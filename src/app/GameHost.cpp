@@ -9,7 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/Random.h"
+#include "game/RandomSeeds.h"
 #include "engine/Resources.h"
 #include "kit/common/KitClock.h"
 #include "platform/standin/Sandbox.h"
@@ -175,7 +175,7 @@ void GameHost::Start(std::uint32_t seed) {
     if (started_) return;
     Open();
     started_ = true;
-    engine::Random::Seed(seed);
+    RandomSeeds::SeedAll(seed);
     for (const auto& entry : Registry().seeders) entry.hook(seed);
     for (const auto& entry : Registry().startup) entry.hook(*this);
 

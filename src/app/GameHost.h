@@ -9,7 +9,8 @@
 //   while (...) host.Frame();
 //
 // Other subsystems plug in through three hook lists instead of edits here:
-// seeders (each random source of the game reseeds from the run's seed),
+// seeders (a subsystem's own random source reseeds from the run's seed, after
+// RandomSeeds::SeedAll has seeded the game's),
 // start-up hooks (services that start once the store is open) and snapshot
 // providers (what a `snapshot` trace line reports). Hooks are registered from
 // InstallGameSubsystems() (GameHostSubsystems.cpp), which every entry point

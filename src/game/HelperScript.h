@@ -27,8 +27,8 @@ public:
     // not build a new wait each pass: `co_await HelperScript::WaitForSeconds(2.5f);`
     static const engine::WaitForSeconds& WaitForSeconds(float time);
 
-    // The kit's random source: made once with the default seed; Seed() makes
-    // a run replay exactly.
+    // The kit's random source: made once with the default seed; a run seeds
+    // it through RandomSeeds::SeedAll, so it replays exactly.
     static std::mt19937& RandomSource();
     static void Seed(std::uint32_t seed) { RandomSource().seed(seed); }
 

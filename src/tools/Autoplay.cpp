@@ -14,7 +14,6 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -33,7 +32,7 @@
 #include "tools/LevelCommands.h"
 #include "tools/LevelSolver.h"
 #include "tools/LotExit.h"
-#include "game/HelperScript.h"
+#include "game/RandomSeeds.h"
 
 namespace {
 
@@ -397,8 +396,7 @@ Autoplay::Result Autoplay::PlayLevel(engine::Scene& scene, int level, const Leve
 
     const auto wallStart = std::chrono::steady_clock::now();
     GamePlayScene::Register();
-    engine::Random::Seed(seed + static_cast<std::uint32_t>(level));
-    GameDevelopmentKit::Scripts::HelperScript::Seed((seed + static_cast<std::uint32_t>(level)) ^ 0x9e3779b9u);
+    RandomSeeds::SeedAll(seed + static_cast<std::uint32_t>(level));
     engine::Input::Reset();
     engine::Prefs::SetInt("Level", level);
     Driver driver(scene, solved.model);

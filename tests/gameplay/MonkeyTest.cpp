@@ -15,8 +15,8 @@
 
 #include "GamePlayFixture.h"
 #include "engine/BoxCollider.h"
-#include "engine/Random.h"
 #include "game/EventDispatcher.h"
+#include "game/RandomSeeds.h"
 #include "level/ConveyorBelt.h"
 #include "level/PoolManager.h"
 #include "level/TimedObject.h"
@@ -264,7 +264,7 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
     const std::uint32_t seed = kSeed + static_cast<std::uint32_t>(level);
     SCOPED_TRACE(::testing::Message() << "level " << level << ", seed " << seed);
     std::mt19937 random(seed);
-    engine::Random::Seed(seed);
+    RandomSeeds::SeedAll(seed);
     // Nothing here reads the trace, and building its lines costs more than
     // the frames themselves.
     engine::Trace::RemoveSink(traceSink);
