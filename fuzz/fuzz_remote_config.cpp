@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
-#include "platform/firebase/StandInBackend.h"
+#include "platform/standin/StandInBackend.h"
 
 using platform::firebase::FirebaseRemoteConfig;
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             {"ratio", 0.5}, {"name", std::string("a")}},
                            nullptr);
         // The defaults are set on the services' thread: release that work now.
-        platform::firebase::StandInBackend::Get().Pump(1e9);
+        platform::standin::StandInBackend::Get().Pump(1e9);
         return c;
     }();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
