@@ -153,6 +153,9 @@ void GameHost::Open() {
         sandboxFile_.empty() ? dataDir_ / platform::standin::Sandbox::kFileName : sandboxFile_;
     if (!sandboxFile_.empty() && !std::filesystem::exists(sandbox))
         engine::Log::Errorf("{}: no such sandbox file; every stand-in keeps its defaults", sandbox.string());
+    // A run starts as a launch does: answers still pending from an earlier
+    // host in this process are dropped before the stand-ins get their sandbox.
+    platform::standin::StandInBackend::Get().Reset();
     UseSandbox(platform::standin::Sandbox::FromFile(sandbox));
 }
 

@@ -4,6 +4,11 @@
 #include "scenes/GamePlayScene.h"
 #include "gameplay/GameSnapshot.h"
 #include "game/RemoteConfigManager.h"
+#include "kit/ads/AdsMediationController.h"
+#include "kit/ads/impl/BaseShowInterstitialController.h"
+#include "kit/firebase/FirebaseManager.h"
+#include "platform/firebase/FirebaseMessaging.h"
+#include "platform/firebase/FirebaseRemoteConfig.h"
 
 // Every subsystem that boots with the game registers its hooks here, one
 // call each: its seeder (GameHost::AddSeeder), its start-up step
@@ -13,7 +18,19 @@
 void InstallGameSubsystems() {
     static std::once_flag once;
     std::call_once(once, [] {
-        GameHost::AddStartupHook("firebase", [](GameHost&) { RegisterFirebaseStartup(); });
+        // The kit's services are process-wide; each host starts them as a
+        // fresh launch does, so a second run in one process (the tests) is
+        // not served by the first run's manager, fetched values or pacing.
+        GameHost::AddStartupHook("firebase", [](GameHost&) {
+            platform::firebase::FirebaseRemoteConfig::DefaultInstance().Reset();
+            platform::firebase::FirebaseMessaging::Reset();
+            QuorvaneFoundation::Firebase::FirebaseManager::ResetInstance();
+            RegisterFirebaseStartup();
+        });
+        GameHost::AddStartupHook("kit-ads", [](GameHost&) {
+            QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
+            QuorvaneFoundation::Ads::AdsMediationController::ResetFullscreenState();
+        });
         GameHost::AddSnapshotProvider("gameplay", &GameSnapshot::Fill);
         GamePlayScene::Register();
     });

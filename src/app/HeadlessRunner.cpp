@@ -8,6 +8,7 @@
 #include "app/GameHost.h"
 #include "app/TraceFile.h"
 #include "engine/Camera.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/CanvasMapping.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/standin/Sandbox.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ std::optional<Sighting> SightingOf(const Json& line) {
         return Sighting{PlayStep::Awaited::Popup, TextOf(line["name"])};
     if (type == "event" && line.contains("id")) return Sighting{PlayStep::Awaited::Event, TextOf(line["id"])};
     if (type == "toast" && line.contains("text")) return Sighting{PlayStep::Awaited::Toast, TextOf(line["text"])};
+    if (type == "analytics" && line.contains("name"))
+        return Sighting{PlayStep::Awaited::Analytics, TextOf(line["name"])};
+    if (type == "ad" && line.contains("format") && line.contains("action"))
+        return Sighting{PlayStep::Awaited::Ad, TextOf(line["format"]) + ":" + TextOf(line["action"])};
     return std::nullopt;
 }
 
@@ -86,6 +92,12 @@ public:
             case PlayStep::Kind::TapWorld: return TapWorld(step.point);
             case PlayStep::Kind::Click: return Click(step);
             case PlayStep::Kind::Until: return Until(step);
+            case PlayStep::Kind::Network:
+                engine::Device::Mutable().internetReachability =
+                    step.online ? engine::NetworkReachability::ViaLocalAreaNetwork
+                                : engine::NetworkReachability::NotReachable;
+                return {};
+            case PlayStep::Kind::AppPause: host_.PauseApplication(step.seconds); return {};
             case PlayStep::Kind::Snapshot: {
                 Json fields = {{"label", step.text}};
                 GameHost::FillSnapshot(fields);
@@ -196,6 +208,19 @@ bool HeadlessRunner::Play(GameHost& host, const PlayScript& script, std::uint32_
         if (const int* i = std::get_if<int>(&value)) engine::Prefs::SetInt(key, *i);
         else if (const float* f = std::get_if<float>(&value)) engine::Prefs::SetFloat(key, *f);
         else engine::Prefs::SetString(key, std::get<std::string>(value));
+    }
+    if (script.epochUnixMs) host.SetKitEpoch(*script.epochUnixMs);
+    // A sandbox named on the command line wins over the script's own, as
+    // its seed does.
+    if (script.sandbox && host.sandboxFile().empty())
+        host.UseSandbox(platform::standin::Sandbox::FromJson(*script.sandbox, "the script's sandbox"));
+    if (script.start == PlayScript::Start::Loading) {
+        if (!engine::Scene::HasBuilder(kLoadingSceneName)) {
+            error = fmt::format("start \"loading\": this build has no \"{}\" scene yet; use \"game\"",
+                                kLoadingSceneName);
+            return false;
+        }
+        host.SetStartScene(kLoadingSceneName);
     }
     ScriptPlayer player(host);
     host.Start(seed);

@@ -38,6 +38,9 @@ public:
         std::filesystem::path sandbox;      // wins over the script's sandbox
     };
 
+    // The scene a script with "start": "loading" begins in.
+    static constexpr const char* kLoadingSceneName = "Loading";
+
 
     // Seed of a run whose script and command line name none, so that even
     // such a run replays.

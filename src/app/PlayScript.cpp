@@ -8,12 +8,14 @@
 #include <fmt/format.h>
 
 #include "engine/JsonDocument.h"
+#include "kit/common/KitClock.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kStepKinds[] = {"wait", "tap_screen", "tap_world", "click", "until", "snapshot"};
+constexpr const char* kStepKinds[] = {"wait",     "tap_screen", "tap_world", "click",
+                                      "until",    "snapshot",   "network",   "app_pause"};
 
 bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -56,7 +58,7 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
         }
     }
     if (kind.empty()) {
-        why = "a step needs one of wait, tap_screen, tap_world, click, until, snapshot";
+        why = "a step needs one of wait, tap_screen, tap_world, click, until, snapshot, network, app_pause";
         return false;
     }
     if (item.contains("timeout") && kind != "until") {
@@ -99,6 +101,8 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
             {"popup:", PlayStep::Awaited::Popup},
             {"event:", PlayStep::Awaited::Event},
             {"toast:", PlayStep::Awaited::Toast},
+            {"analytics:", PlayStep::Awaited::Analytics},
+            {"ad:", PlayStep::Awaited::Ad},
         };
         std::string target = v.is_string() ? v.get<std::string>() : std::string();
         bool matched = false;
@@ -109,8 +113,14 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
                 matched = true;
             }
         }
+        if (matched && step.awaited == PlayStep::Awaited::Ad) {
+            const std::size_t colon = step.text.find(':');
+            matched = colon != std::string::npos && colon > 0 && colon + 1 < step.text.size() &&
+                      step.text.find(':', colon + 1) == std::string::npos;
+        }
         if (!matched) {
-            why = "until needs \"popup:NAME\", \"event:NAME\" or \"toast:TEXT\"";
+            why = "until needs \"popup:NAME\", \"event:NAME\", \"toast:TEXT\", \"analytics:NAME\" or "
+                  "\"ad:FORMAT:ACTION\"";
             return false;
         }
         step.kind = PlayStep::Kind::Until;
@@ -123,6 +133,22 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
             }
             step.seconds = t->get<double>();
         }
+    } else if (kind == "network") {
+        const std::string value = v.is_string() ? v.get<std::string>() : std::string();
+        if (value != "offline" && value != "online") {
+            why = fmt::format("network needs \"offline\" or \"online\", not {}", engine::JsonDocument::Excerpt(v));
+            return false;
+        }
+        step.kind = PlayStep::Kind::Network;
+        step.online = value == "online";
+    } else if (kind == "app_pause") {
+        if (!IsFiniteNumber(v) || v.get<double>() < 0 || v.get<double>() > PlayStep::kMaxSeconds) {
+            why = fmt::format("app_pause needs a number of seconds from 0 to {}, not {}", PlayStep::kMaxSeconds,
+                              engine::JsonDocument::Excerpt(v));
+            return false;
+        }
+        step.kind = PlayStep::Kind::AppPause;
+        step.seconds = v.get<double>();
     } else {
         if (!v.is_string()) {
             why = "snapshot needs a label text";
@@ -176,10 +202,12 @@ std::string PlayStep::Describe() const {
         case Kind::TapWorld: return fmt::format("tap_world [{}, {}]", point.x, point.y);
         case Kind::Click: return fmt::format("click \"{}\"", text);
         case Kind::Until: {
-            const char* prefix = awaited == Awaited::Popup ? "popup" : awaited == Awaited::Event ? "event" : "toast";
-            return fmt::format("until \"{}:{}\"", prefix, text);
+            static constexpr const char* kPrefixes[] = {"popup", "event", "toast", "analytics", "ad"};
+            return fmt::format("until \"{}:{}\"", kPrefixes[static_cast<int>(awaited)], text);
         }
         case Kind::Snapshot: return fmt::format("snapshot \"{}\"", text);
+        case Kind::Network: return fmt::format("network \"{}\"", online ? "online" : "offline");
+        case Kind::AppPause: return fmt::format("app_pause {}", seconds);
     }
     return "step";
 }
@@ -205,6 +233,29 @@ std::optional<PlayScript> PlayScript::FromJson(const Json& document, std::string
                 return std::nullopt;
             }
             script.seed = static_cast<std::uint32_t>(value.get<std::uint64_t>());
+        } else if (key == "start") {
+            const std::string start = value.is_string() ? value.get<std::string>() : std::string();
+            if (start != "loading" && start != "game") {
+                error = fmt::format("{}: \"start\" must be \"loading\" or \"game\", not {}", origin, engine::JsonDocument::Excerpt(value));
+                return std::nullopt;
+            }
+            script.start = start == "loading" ? Start::Loading : Start::Game;
+        } else if (key == "epoch") {
+            std::optional<std::int64_t> epoch;
+            if (value.is_string()) epoch = QuorvaneFoundation::Common::KitClock::ParseIsoUtc(value.get<std::string>());
+            if (!epoch) {
+                error = fmt::format("{}: \"epoch\" must be a UTC time such as \"2026-01-01T00:00:00Z\", not {}",
+                                    origin, engine::JsonDocument::Excerpt(value));
+                return std::nullopt;
+            }
+            script.epochUnixMs = epoch;
+        } else if (key == "sandbox") {
+            // Its members are checked by the stand-ins when the run applies it.
+            if (!value.is_object()) {
+                error = fmt::format("{}: \"sandbox\" must be an object with one section per vendor", origin);
+                return std::nullopt;
+            }
+            script.sandbox = nlohmann::json::parse(value.dump());
         } else if (key == "steps") {
             if (!value.is_array()) {
                 error = fmt::format("{}: \"steps\" must be a list", origin);
@@ -220,7 +271,7 @@ std::optional<PlayScript> PlayScript::FromJson(const Json& document, std::string
                 script.steps.push_back(std::move(step));
             }
         } else {
-            error = fmt::format("{}: unknown member \"{}\" (a script holds prefs, seed and steps)", origin, key);
+            error = fmt::format("{}: unknown member \"{}\" (a script holds prefs, seed, start, epoch, sandbox and steps)", origin, key);
             return std::nullopt;
         }
     }

@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/GameHost.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 
 namespace {
 
@@ -120,6 +121,9 @@ TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
         {"unknown step", R"({"steps": [{"wait": 0.1}, {"fly": 1}]})", "step 2: unknown step \"fly\""},
         {"bad JSON", R"({"steps": [)", "not valid JSON"},
         {"missing file", nullptr, "no such script file"},
+        {"unknown start", R"({"start": "home", "steps": []})", "\"start\" must be \"loading\" or \"game\", not \"home\""},
+        {"unknown network", R"({"steps": [{"network": "wifi"}]})", "step 1: network needs \"offline\" or \"online\""},
+        {"negative app_pause", R"({"steps": [{"wait": 0}, {"app_pause": -3}]})", "step 2: app_pause needs a number"},
     };
     for (const auto& c : cases) {
         HeadlessRunner::Options options;
@@ -135,6 +139,59 @@ TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
             << c.name << ": " << logs.back();
         EXPECT_TRUE(LinesOfType(Trace(), "snapshot").empty()) << c.name << ": nothing was played";
     }
+}
+
+TEST_F(HeadlessRunnerTest, StartingOnTheLoadingScreenFailsClearlyWhileTheBuildHasNone) {
+    ASSERT_FALSE(engine::Scene::HasBuilder(HeadlessRunner::kLoadingSceneName)) << "this test has served its time";
+    EXPECT_EQ(Run(R"({"start": "loading", "steps": [{"snapshot": "never"}]})"), 1);
+    std::vector<json> logs = LinesOfType(Trace(), "log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.back()["text"].get<std::string>().find("start \"loading\": this build has no \"Loading\" scene"),
+              std::string::npos)
+        << logs.back();
+    EXPECT_TRUE(LinesOfType(Trace(), "snapshot").empty());
+}
+
+// The sandbox and the epoch reach the stand-ins and the kit: a sandbox that
+// breaks Firebase's dependency check is reported by the kit, and the
+// remote-config fetch is stamped on the script's epoch.
+TEST_F(HeadlessRunnerTest, TheScriptsSandboxAndEpochReachTheKit) {
+    auto texts = [this] {
+        std::vector<std::string> out;
+        for (const auto& l : LinesOfType(Trace(), "log")) out.push_back(l["text"].get<std::string>());
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& part) {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_EQ(Run(R"({"epoch": "2030-06-15T08:00:00Z", "steps": [{"wait": 1}]})"), 0);
+    EXPECT_TRUE(has(texts(), "Last fetch time 06/15/2030 08:00:00.")) << "fetched within the first second";
+
+    ASSERT_EQ(Run(R"({"sandbox": {"firebase": {"dependency_status": "unavailable_missing"}}, "steps": [{"wait": 1}]})"),
+              0);
+    EXPECT_TRUE(has(texts(), "Could not resolve all Firebase dependencies: UnavailableMissing"));
+    EXPECT_FALSE(has(texts(), "Remote data loaded"));
+}
+
+TEST_F(HeadlessRunnerTest, ABrokenSandboxFileIsNamedOnceAndThePlayGoesOnWithDefaults) {
+    fs::create_directories(dataDir());
+    dir_.Write("data/sandbox.json", R"({"firebase": {"fetch_latency": "soon"}, "adjustt": {}})");
+    ASSERT_EQ(Run(R"({"steps": [{"wait": 1}, {"snapshot": "played"}]})"), 0);
+    std::vector<std::string> errors;
+    bool fetched = false;
+    for (const auto& l : LinesOfType(Trace(), "log")) {
+        const std::string text = l["text"].get<std::string>();
+        if (l["level"] == "error") errors.push_back(text);
+        fetched = fetched || text.find("Remote data loaded") != std::string::npos;
+    }
+    const std::string file = (dataDir() / "sandbox.json").string();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], file + ": no stand-in is called \"adjustt\"; its section is ignored (known: firebase)");
+    EXPECT_EQ(errors[1], file + ": firebase.fetch_latency must be a number of seconds from 0, not \"soon\"; using 0.4");
+    EXPECT_TRUE(fetched) << "the default latency fetched within the second";
+    EXPECT_EQ(LinesOfType(Trace(), "snapshot").size(), 1u);
 }
 
 TEST_F(HeadlessRunnerTest, ATraceFileThatCannotBeMadeFailsTheRun) {

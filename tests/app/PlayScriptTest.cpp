@@ -52,6 +52,41 @@ TEST(PlayScript, ReadsEveryStepKindWithItsValues) {
     EXPECT_EQ(s[7].number, 8u);
 }
 
+TEST(PlayScript, ReadsTheKitMembersAndSteps) {
+    std::string error;
+    auto script = PlayScript::Parse(R"({
+        "start": "loading", "epoch": "2026-03-01T12:00:00Z", "sandbox": {"firebase": {"fetch_succeeds": false}},
+        "steps": [ {"network": "offline"}, {"network": "online"}, {"app_pause": 12.5},
+                   {"until": "analytics:level_start"}, {"until": "ad:app_open:show_unavailable", "timeout": 3} ] })",
+                                    "s.json", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->start, PlayScript::Start::Loading);
+    EXPECT_EQ(script->epochUnixMs, 1772366400000);
+    ASSERT_TRUE(script->sandbox);
+    EXPECT_EQ((*script->sandbox)["firebase"]["fetch_succeeds"], false);
+
+    using K = PlayStep::Kind;
+    using A = PlayStep::Awaited;
+    const auto& s = script->steps;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].kind, K::Network);
+    EXPECT_FALSE(s[0].online);
+    EXPECT_TRUE(s[1].online);
+    EXPECT_EQ(s[2].kind, K::AppPause);
+    EXPECT_DOUBLE_EQ(s[2].seconds, 12.5);
+    EXPECT_EQ(s[3].awaited, A::Analytics);
+    EXPECT_EQ(s[3].text, "level_start");
+    EXPECT_EQ(s[4].awaited, A::Ad);
+    EXPECT_EQ(s[4].text, "app_open:show_unavailable");
+    EXPECT_EQ(s[4].Describe(), "until \"ad:app_open:show_unavailable\"");
+
+    auto plain = PlayScript::Parse(R"({"steps": []})", "s.json", error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->start, PlayScript::Start::Game) << "straight into play unless asked";
+    EXPECT_FALSE(plain->epochUnixMs);
+    EXPECT_FALSE(plain->sandbox);
+}
+
 TEST(PlayScript, RefusesBadScriptsWithOneLineNamingTheFault) {
     struct Case {
         const char* name;
@@ -80,6 +115,18 @@ TEST(PlayScript, RefusesBadScriptsWithOneLineNamingTheFault) {
         {"pref of a list", R"({"prefs": {"Level": [1]}})", "preference \"Level\" must be"},
         {"unknown member", R"({"step": []})", "unknown member \"step\""},
         {"steps not a list", R"({"steps": {"wait": 1}})", "\"steps\" must be a list"},
+        {"unknown start", R"({"start": "menu"})", "\"start\" must be \"loading\" or \"game\""},
+        {"start not a text", R"({"start": 1})", "\"start\" must be"},
+        {"epoch without a zone", R"({"epoch": "2026-01-01T00:00:00"})", "\"epoch\" must be a UTC time"},
+        {"epoch as a number", R"({"epoch": 1767225600})", "\"epoch\" must be a UTC time"},
+        {"sandbox not an object", R"({"sandbox": "sandbox.json"})", "\"sandbox\" must be an object"},
+        {"unknown network", R"({"steps": [ {"network": "wifi"} ]})", "step 1: network needs"},
+        {"network as a flag", R"({"steps": [ {"network": false} ]})", "step 1: network needs"},
+        {"negative app_pause", R"({"steps": [ {"app_pause": -1} ]})", "step 1: app_pause needs"},
+        {"app_pause of a text", R"({"steps": [ {"app_pause": "10"} ]})", "step 1: app_pause needs"},
+        {"until ad without an action", R"({"steps": [ {"until": "ad:interstitial"} ]})", "until needs"},
+        {"until ad with an empty format", R"({"steps": [ {"until": "ad::show"} ]})", "until needs"},
+        {"until ad with three parts", R"({"steps": [ {"until": "ad:banner:show:x"} ]})", "until needs"},
     };
     for (const auto& c : cases) {
         std::string error;

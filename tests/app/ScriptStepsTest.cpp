@@ -254,6 +254,16 @@ TEST_F(ScriptStepsTest, UntilTakesEachMatchingLineOnceEvenIfItCameDuringAnEarlie
     EXPECT_NEAR(engine::Time::time(), 3.0, 0.05) << "steps 3 and 4 waited for their lines";
 }
 
+TEST_F(ScriptStepsTest, UntilMatchesAnAnalyticsEventByNameAndAnAdvertByFormatAndAction) {
+    Root("Analytics")->AddComponent<LineAtTime>(0.5, "analytics", engine::Trace::Json{{"name", "level_start"}});
+    Root("Shown")->AddComponent<LineAtTime>(1.0, "ad", engine::Trace::Json{{"format", "interstitial"}, {"action", "show"}});
+    Root("Closed")->AddComponent<LineAtTime>(1.5, "ad", engine::Trace::Json{{"format", "rewarded"}, {"action", "closed"}});
+    std::string error = Play(R"([{"until": "analytics:level_start", "timeout": 1}, {"until": "ad:rewarded:closed", "timeout": 2},
+                                 {"until": "ad:interstitial:closed", "timeout": 0.5}])");
+    EXPECT_NE(error.find("step 3 (until \"ad:interstitial:closed\"): timed out after 0.5 s"), std::string::npos) << error;
+    EXPECT_NEAR(engine::Time::time(), 2.0, 0.05) << "step 2 waited for the rewarded line, not the interstitial one";
+}
+
 TEST_F(ScriptStepsTest, UntilPopupWaitsForAShowNotAClose) {
     Root("Popup")->AddComponent<LineAtTime>(0.5, "popup", engine::Trace::Json{{"name", "PopupLose"}, {"action", "close"}});
     std::string error = Play(R"([{"wait": 1}, {"until": "popup:PopupLose", "timeout": 0.5}])");

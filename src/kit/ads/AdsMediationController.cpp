@@ -2,16 +2,17 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/Trace.h"
+#include "kit/ads/AdTrace.h"
 #include "kit/common/KitClock.h"
 
 namespace QuorvaneFoundation::Ads {
 namespace {
 
-void TraceAd(std::string_view format, std::string_view action, std::string_view placement = {}) {
-    engine::Trace::Json fields = {{"format", format}, {"action", action}};
-    if (!placement.empty()) fields["placement"] = placement;
-    engine::Trace::Emit("ad", std::move(fields));
+using Format = AdTrace::Format;
+using Action = AdTrace::Action;
+
+void TraceAd(Format format, Action action, std::string_view placement = {}) {
+    AdTrace::Emit(format, action, {.placement = placement});
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void AdsMediationController::ShowInterstitial(std::string_view placement, Finish
     onIntersititalFinished = onFinished;
     bool available = IsInterstitialAvailable();
     if (available) s_isFullScreenAdsShowing = true;
-    TraceAd("interstitial", available ? "show" : "show_unavailable", placement);
+    TraceAd(Format::Interstitial, available ? Action::Show : Action::ShowUnavailable, placement);
 }
 
 void AdsMediationController::EndInterstitial(bool success) {
@@ -56,7 +57,7 @@ void AdsMediationController::EndInterstitial(bool success) {
     // request made from the completion already sees this advert.
     MarkLastFullscreenAdsShown();
     s_isFullScreenAdsShowing = false;
-    TraceAd("interstitial", success ? "closed" : "display_failed");
+    TraceAd(Format::Interstitial, success ? Action::Closed : Action::DisplayFailed);
     if (onIntersititalFinished) onIntersititalFinished(success);
 }
 
@@ -67,13 +68,13 @@ void AdsMediationController::ShowRewardedAds(std::string_view placement, Callbac
     onRewardedFinished = onFinished;
     bool available = IsRewardedAvailable();
     if (available) s_isFullScreenAdsShowing = true;
-    TraceAd("rewarded", available ? "show" : "show_unavailable", placement);
+    TraceAd(Format::Rewarded, available ? Action::Show : Action::ShowUnavailable, placement);
 }
 
 void AdsMediationController::OnRewardedClosed() {
     MarkLastFullscreenAdsShown();
     s_isFullScreenAdsShowing = false;
-    TraceAd("rewarded", "closed");
+    TraceAd(Format::Rewarded, Action::Closed);
     // A network may report the reward just after the close: the completion
     // waits a frame so such a reward still counts for this show.
     if (isActiveAndEnabled()) StartCoroutine(InvokeRewardedClosedWithDelay());
@@ -84,24 +85,24 @@ engine::Routine AdsMediationController::InvokeRewardedClosedWithDelay() {
     s_isFullScreenAdsShowing = false;
     bool rewarded = gotRewarded;
     gotRewarded = false;
-    TraceAd("rewarded", rewarded ? "rewarded" : "not_rewarded");
+    TraceAd(Format::Rewarded, rewarded ? Action::Rewarded : Action::NotRewarded);
     if (onRewardedFinished) onRewardedFinished(rewarded);
 }
 
 void AdsMediationController::OnRewardedDisplayFailed() {
     MarkLastFullscreenAdsShown();
     s_isFullScreenAdsShowing = false;
-    TraceAd("rewarded", "display_failed");
+    TraceAd(Format::Rewarded, Action::DisplayFailed);
     if (onRewardedShowFailed) onRewardedShowFailed();
 }
 
 void AdsMediationController::ShowAoa(std::string_view placement, Callback finishedCallback) {
     _onAoaFinished = finishedCallback;
-    TraceAd("aoa", IsAoaAvailable() ? "show" : "show_unavailable", placement);
+    TraceAd(Format::AppOpen, IsAoaAvailable() ? Action::Show : Action::ShowUnavailable, placement);
 }
 
 void AdsMediationController::OnAoaClosed() {
-    TraceAd("aoa", "closed");
+    TraceAd(Format::AppOpen, Action::Closed);
     if (_onAoaFinished) _onAoaFinished();
 }
 

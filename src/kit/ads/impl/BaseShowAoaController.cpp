@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "kit/common/KitClock.h"
 #include "kit/ads/AdsMediationController.h"
 #include "kit/ads/impl/WillShowAnalytics.h"
+#include "kit/common/KitClock.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kit/common/KitClock.h"
 #include "kit/ads/AdsMediationController.h"
+#include "kit/common/KitClock.h"
 #include "kit/data/QVNData.h"
 
 namespace QuorvaneFoundation::Ads::Impl {

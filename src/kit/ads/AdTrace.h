@@ -1,0 +1,54 @@
+#pragma once
+// The `ad` trace line, one schema for every advert format and network:
+//
+//   {"type": "ad", "format": "interstitial", "action": "retry", "network": "levelplay",
+//    "placement": "replay", "attempt": 3, "delay": 8}
+//
+// `format` and `action` are always there; `network` when one is known (the
+// network that loaded, or is asked to load), `placement` when a placement
+// asked, `attempt` (1 for the first retry) and `delay` (seconds until it) on
+// retries only. Scripts wait on these lines with `until "ad:FORMAT:ACTION"`,
+// so the names below are fixed: a new one is added here and in the README,
+// never spelt at a call site.
+
+#include <optional>
+#include <string_view>
+
+namespace QuorvaneFoundation::Ads {
+
+class AdTrace {
+public:
+    enum class Format { Interstitial, Rewarded, RewardedInterstitial, AppOpen, Banner, Mrec, NativeOverlay };
+    enum class Action {
+        Init,
+        Load,
+        Loaded,
+        LoadFailed,
+        Retry,
+        WatchdogLoad,
+        Show,
+        ShowUnavailable,
+        Impression,
+        Paid,
+        Closed,
+        DisplayFailed,
+        Rewarded,
+        NotRewarded,
+        Consent,
+    };
+
+    struct Details {
+        std::string_view network = {};
+        std::string_view placement = {};
+        std::optional<int> attempt = {};   // retries only
+        std::optional<double> delay = {};  // retries only, seconds
+    };
+
+    static void Emit(Format format, Action action) { Emit(format, action, Details{}); }
+    static void Emit(Format format, Action action, const Details& details);
+
+    static std::string_view Name(Format format);
+    static std::string_view Name(Action action);
+};
+
+}  // namespace QuorvaneFoundation::Ads
