@@ -5,6 +5,7 @@
 
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
+#include "app/TraceFile.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -137,6 +138,13 @@ void AddPlayCommand(CommandLine& commands) {
                          options->script = *script;
                          options->trace = *trace;
                          if (seedOption->count() > 0) options->seed = *seed;
+                         // Opening the trace truncates it: it must not be a file the run reads or keeps.
+                         const std::string refusal =
+                             TraceFile::Refusal(options->trace, options->script, options->common.dataDir);
+                         if (!refusal.empty()) {
+                             engine::Log::Errorf("play: {}", refusal);
+                             return CommandLine::kUsageExitCode;
+                         }
                          if (!options->headless) return commands.RunDesktop(*options);
                          if (options->script.empty()) {
                              engine::Log::Error("play --headless needs --script FILE");

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/Log.h"
 
@@ -24,6 +28,37 @@ bool TraceFile::Open(const std::filesystem::path& path) {
     }
     sink_ = engine::Trace::AddSink([this](const engine::Trace::Json& line) { Write(line); });
     return true;
+}
+
+namespace {
+
+// The absolute, normal form of a path, following the links that exist, so
+// two spellings of one file compare equal.
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path.lexically_normal() : resolved;
+}
+
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    // A trailing separator leaves an empty last element on the folder.
+    return folderEnd == folder.end() || (std::next(folderEnd) == folder.end() && folderEnd->empty());
+}
+
+}  // namespace
+
+std::string TraceFile::Refusal(const std::filesystem::path& trace, const std::filesystem::path& input,
+                               const std::filesystem::path& dataDir) {
+    if (trace.empty()) return {};
+    const std::filesystem::path file = Resolved(trace);
+    if (!input.empty() && file == Resolved(input))
+        return fmt::format("the trace file {} is the script it would record; give another path", trace.string());
+    if (!dataDir.empty() && IsWithin(file, Resolved(dataDir)))
+        return fmt::format("the trace file {} is inside the data folder {}, whose files belong to the game; give "
+                           "a path outside it",
+                           trace.string(), dataDir.string());
+    return {};
 }
 
 void TraceFile::Close() {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "engine/Trace.h"
 
@@ -25,6 +26,13 @@ public:
 
     // Creates (or truncates) the file, making its folder if needed.
     bool Open(const std::filesystem::path& path);
+
+    // Why `trace` must not be opened (truncated) for a run that reads
+    // `input` and keeps its files in `dataDir`: it is the input itself, or
+    // inside the data folder (the preferences, the event and config files).
+    // Empty when it may.
+    static std::string Refusal(const std::filesystem::path& trace, const std::filesystem::path& input,
+                               const std::filesystem::path& dataDir);
     void Close();
     bool isOpen() const;
     const std::filesystem::path& path() const { return path_; }

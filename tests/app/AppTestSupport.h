@@ -43,6 +43,11 @@ private:
     fs::path path_;
 };
 
+inline std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Ordered, as the trace writes its members, so tests can check the order.
 using TraceLine = nlohmann::ordered_json;
 

@@ -67,6 +67,33 @@ TEST_F(CommandLineTest, PlayHeadlessRunsTheScriptWithTheGivenOptions) {
     engine::Prefs::Close();
 }
 
+TEST_F(CommandLineTest, ATraceThatWouldOverwriteTheScriptOrTheDataFolderIsRefused) {
+    const std::string scriptText = R"({"prefs": {"Level": 9}, "steps": [{"snapshot": "x"}]})";
+    const fs::path script = dir_.Write("s.json", scriptText);
+    const fs::path data = dir_ / "data";
+    ASSERT_TRUE(engine::Prefs::Open(data));
+    engine::Prefs::SetInt("Level", 17);
+    engine::Prefs::Close();
+    const std::string traces[] = {
+        script.string(),
+        (dir_ / "." / "s.json").string(),
+        (data / "prefs.db").string(),
+        (data / "logs" / "trace.jsonl").string(),
+    };
+    for (const std::string& trace : traces) {
+        SCOPED_TRACE(trace);
+        CommandLine commands;
+        AddPlayCommand(commands);
+        EXPECT_EQ(Run(commands, {"play", "--headless", "--script", script.string(), "--trace", trace, "--data-dir",
+                                 data.string()}),
+                  CommandLine::kUsageExitCode);
+        EXPECT_EQ(apptest::ReadFile(script), scriptText);
+        ASSERT_TRUE(engine::Prefs::Open(data));
+        EXPECT_EQ(engine::Prefs::GetInt("Level"), 17) << "the store is neither wiped nor played";
+        engine::Prefs::Close();
+    }
+}
+
 TEST_F(CommandLineTest, WithoutHeadlessTheDesktopFrontEndIsAskedFor) {
     {
         CommandLine commands;
