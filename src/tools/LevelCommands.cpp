@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -179,7 +180,9 @@ int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
-    const std::filesystem::path root = o.out.value_or(engine::Resources::BuiltinRoot());
+    // Without --out the documents go to standard output, one line per level:
+    // the build's own assets are never rewritten.
+    std::ostream& report = o.out ? out : err;
     const LevelModel::Templates templates = LevelModel::Templates::Load();
     int failed = 0;
     int previous = -1;
@@ -196,13 +199,17 @@ int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream
             continue;
         }
         const std::string n = std::to_string(level);
-        if (!WriteFile(root / "Jsons" / ("Level" + n + ".json"), LevelFile::Write(design->file, -1), err) ||
-            !WriteFile(root / "Levels" / ("Level" + n + ".json"), LevelLayout::Write(design->layout), err)) {
+        if (!o.out) {
+            out << fmt::format(R"({{"level": {}, "Jsons": {}, "Levels": {}}})", level, LevelFile::Write(design->file, -1),
+                               nlohmann::json::parse(LevelLayout::Write(design->layout)).dump())
+                << '\n';
+        } else if (!WriteFile(*o.out / "Jsons" / ("Level" + n + ".json"), LevelFile::Write(design->file, -1), err) ||
+                   !WriteFile(*o.out / "Levels" / ("Level" + n + ".json"), LevelLayout::Write(design->layout), err)) {
             ++failed;
             continue;
         }
         floor = design->difficulty;
-        out << fmt::format("Level {}: difficulty {:.2f} (target {:.2f}), solution {}\n", level, design->difficulty,
+        report << fmt::format("Level {}: difficulty {:.2f} (target {:.2f}), solution {}\n", level, design->difficulty,
                            LevelDesigner::BriefFor(level).targetDifficulty, design->solutionLength);
     }
     return failed == 0 ? 0 : 1;

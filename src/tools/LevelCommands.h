@@ -6,7 +6,9 @@
 //   solve [--assets DIR]... N         print a headless play script that wins N
 //   design [--assets DIR]... [--out DIR] [--candidates K] [--seed S] N ...
 //                                     make levels N from the progression table and
-//                                     write Jsons/LevelN.json and Levels/LevelN.json
+//                                     write DIR/Jsons/LevelN.json and DIR/Levels/LevelN.json,
+//                                     or without --out one line per level to standard
+//                                     output: {"level": N, "Jsons": {...}, "Levels": {...}}
 
 #include <ostream>
 #include <string>

@@ -33,6 +33,19 @@ protected:
     std::filesystem::path overlay;
 };
 
+TEST_F(LevelCommandsTest, DesignWithoutOutWritesToStandardOutputAndLeavesTheAssetsAlone) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = engine::Resources::BuiltinRoot() / "Jsons" / "Level2.json";
+    const fs::file_time_type before = fs::last_write_time(shipped);
+    ASSERT_EQ(Run({"design", "2", "--candidates", "3"}), 0) << err.str();
+    EXPECT_EQ(fs::last_write_time(shipped), before);
+    const auto line = nlohmann::json::parse(out.str());
+    EXPECT_EQ(line["level"], 2);
+    EXPECT_TRUE(line["Jsons"].contains("LevelData"));
+    EXPECT_TRUE(line["Levels"].contains("slots"));
+    EXPECT_NE(err.str().find("Level 2: difficulty"), std::string::npos) << err.str();
+}
+
 TEST_F(LevelCommandsTest, SolveWritesAScriptOfScreenTapsEndingAtTheWin) {
     ASSERT_EQ(Run({"solve", "12"}), 0) << err.str();
     const auto script = nlohmann::json::parse(out.str());
