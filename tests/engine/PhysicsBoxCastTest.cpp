@@ -119,18 +119,22 @@ TEST_F(BoxCastTest, MeetsTheNearestOfSeveral) {
     EXPECT_EQ(hit.collider, nearest);
 }
 
-// The path is searched a stretch at a time. A diagonal bar whose bounds reach
-// into the first stretch, though the box only meets it further on, must lose
-// to a nearer box that only the second stretch takes in.
+// The path is searched a stretch at a time. A long diagonal bar whose bounds
+// reach far into the first stretch, though the box only meets it in the
+// second, must lose to a nearer box that only the second stretch takes in.
 TEST_F(BoxCastTest, MeetsTheNearestAcrossStretchesOfThePath) {
-    // The bar's near face is the line x + z = 7 - 0.1 * sqrt(2); the caster's
-    // front-right corner (0.8, 1.75 + d) reaches it at d = 4.25 - 0.1 * sqrt(2).
-    AddBox("diagonal bar", {0, 0.5f, 7.0f}, {0.2f, 1.0f, 4.0f * std::sqrt(2.0f)}, -45);
-    BoxCollider* nearer = AddBox("small box", {-0.5f, 0.5f, 5.75f}, {0.4f, 1.0f, 0.4f});
+    // The bar's near face is the line x + z = 8 - 0.1 * sqrt(2); the caster's
+    // front-right corner (0.8, 1.75 + d) reaches it at d = 5.45 - 0.1 * sqrt(2).
+    BoxCollider* bar = AddBox("diagonal bar", {0, 0.5f, 8.0f}, {0.2f, 1.0f, 8.0f * std::sqrt(2.0f)}, -45);
     RaycastHit hit;
     ASSERT_TRUE(Physics::BoxCast({0, 0.5f, 0}, kVehicleHalf, {0, 0, 1}, hit, Yaw(0), 15.0f, busMask));
+    ASSERT_EQ(hit.collider, bar);
+    EXPECT_NEAR(hit.distance, 5.45f - 0.1f * std::sqrt(2.0f), kExact);
+
+    BoxCollider* nearer = AddBox("block", {-0.5f, 0.5f, 6.45f}, {0.6f, 1.0f, 1.0f});
+    ASSERT_TRUE(Physics::BoxCast({0, 0.5f, 0}, kVehicleHalf, {0, 0, 1}, hit, Yaw(0), 15.0f, busMask));
     EXPECT_EQ(hit.collider, nearer);
-    EXPECT_NEAR(hit.distance, 5.55f - 1.75f, kExact);
+    EXPECT_NEAR(hit.distance, 5.95f - 1.75f, kExact);
 }
 
 TEST_F(BoxCastTest, RejectsDegenerateQueries) {
