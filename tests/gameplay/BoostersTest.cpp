@@ -74,6 +74,29 @@ TEST_F(BoostersTest, SortWithoutWaitingVehiclesGroupsTheQueueInPairs) {
     for (std::size_t i = 0; i < play().queuePassenger.size(); ++i) EXPECT_EQ(play().queuePassenger[i]->id, line[i]);
 }
 
+// A parked vehicle whose seats are all promised wants nobody: with only such a
+// vehicle in the slots the sort groups the queue as if none were parked.
+TEST_F(BoostersTest, SortCountsAFullParkedVehicleAsNotWaiting) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, -6, -10, 0}, {2, 0, 6, -10, 0}},
+               {0, 0, 0, 0, 1, 2, 1, 2, 2, 1});
+    StartGame(1);
+    Run(2.0);
+    BusMovement* red = VehicleAt(0, -8);
+    ASSERT_NE(red, nullptr);
+    red->Move();
+    ASSERT_TRUE(RunUntil([&] { return red->countPassenger == 4; }, 10.0));
+    ASSERT_LT(red->countPassengerInBus, 4) << "the last red passenger is still walking; the vehicle stands in its slot";
+    SortAndWait();
+    // Three of each colour: a pair of each at the front, the odd ones at the back.
+    std::vector<int> line = play().Colors();
+    ASSERT_EQ(line.size(), 6u);
+    EXPECT_EQ(line[0], line[1]);
+    EXPECT_EQ(line[2], line[3]);
+    EXPECT_NE(line[0], line[2]);
+    EXPECT_NE(line[4], line[5]);
+}
+
 TEST_F(BoostersTest, ShuffleSwapsColoursWithinASizeAndLeavesBusyVehiclesAlone) {
     WriteLayout(1, 3, 0);
     WriteLevel(1,
@@ -99,6 +122,33 @@ TEST_F(BoostersTest, ShuffleSwapsColoursWithinASizeAndLeavesBusyVehiclesAlone) {
     EXPECT_EQ(six->id, 2);
     EXPECT_EQ(parked->id, 3);
     for (BusMovement* v : small) EXPECT_EQ(v->carBody->material, gc().GetIdColorCarByID(v->id));
+}
+
+// Vehicles riding a belt keep their colour and size through a shuffle; only
+// those standing in the lot pulse and swap.
+TEST_F(BoostersTest, ShuffleLeavesVehiclesOnABeltAlone) {
+    WriteLayout(1, 3, 0);
+    nlohmann::json belt = {{"conveyorBeltPosition", {{"x", 0}, {"y", -14.5}}},
+                           {"cars", {{{"carColor", 2}}, {{"carColor", 2}}, {{"carColor", 2}}, {{"carColor", 2}}}}};
+    WriteLevel(1, {{0, 0, -8, -5, 0}, {1, 0, -3, -5, 0}, {0, 0, 3, -5, 0}, {1, 0, 8, -5, 0}},
+               {0, 0, 0, 0, 1, 1, 1, 1}, nlohmann::json::array(), {belt});
+    StartGame(1);
+    Run(1.0);
+    std::vector<BusMovement*> onBelt, inLot;
+    for (BusMovement* v : Vehicles()) (v->indexInConveyorBelt >= 0 ? onBelt : inLot).push_back(v);
+    ASSERT_FALSE(onBelt.empty());
+    ASSERT_EQ(inLot.size(), 4u);
+    const glm::vec3 size = onBelt.front()->transform().localScale();
+    gc().ShuffleBus();
+    Run(0.3);
+    for (BusMovement* v : inLot) EXPECT_LT(v->transform().localScale().x, size.x) << "lot vehicles pulse";
+    for (BusMovement* v : onBelt) EXPECT_EQ(v->transform().localScale(), size) << "belt vehicles do not";
+    ASSERT_TRUE(RunUntil([] { return Clicker::Activate; }, 3.0));
+    for (BusMovement* v : onBelt) EXPECT_EQ(v->id, 2);
+    std::vector<int> colours;
+    for (BusMovement* v : inLot) colours.push_back(v->id);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<int>{0, 0, 1, 1}));
 }
 
 TEST_F(BoostersTest, CallVipTwiceRefusesTheSecondAndCountsOnce) {

@@ -107,3 +107,38 @@ TEST_F(BusMovementTest, ATapWhileMovingIsIgnored) {
     bus->Move();
     EXPECT_EQ(play().countParkingBusy, 1);
 }
+
+// The second leg ends past the slot's stop point by the vehicle's parking
+// offset, along the line from the slot's entry point to its stop point.
+TEST_F(BusMovementTest, AVehicleHaltsPastItsSlotsStopPointAlongTheWayIn) {
+    struct Case {
+        const char* name;
+        glm::vec3 entry, stop;
+    };
+    const Case cases[] = {
+        {"straight in", {-6, 0, 7.1f}, {-6, 0, 10.5f}},
+        {"slanted in", {-6, 0, 7.1f}, {-3, 0, 11.1f}},  // unit (0.6, 0, 0.8)
+    };
+    int level = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++level;  // each case its own level: a layout file is read once
+        auto point = [](glm::vec3 p) { return nlohmann::json{p.x, p.y, p.z}; };
+        nlohmann::json slot = {{"position", point(c.stop)}, {"yaw", 0},           {"isUnlock", true},
+                               {"entryPoint", point(c.entry)}, {"stopPoint", point(c.stop)},
+                               {"floorPoint", {c.stop.x, 0, 14.2}}};
+        nlohmann::json layout = {{"slots", {slot}}, {"vip", slot}};
+        std::ofstream(overlay / "Levels" / ("Level" + std::to_string(level) + ".json")) << layout.dump();
+        WriteLevel(level, {{0, 0, 0, -10, 0}}, {1, 1, 1, 1});
+        StartGame(level);
+        BusMovement* bus = VehicleAt(0, -8);
+        ASSERT_NE(bus, nullptr);
+        ASSERT_GT(bus->offsetParking, 0.0f);
+        bus->Move();
+        ASSERT_TRUE(RunUntil([&] { return bus->isEnteredParkingLot; }, 5.0));
+        glm::vec3 expected = c.stop + glm::normalize(c.stop - c.entry) * bus->offsetParking;
+        glm::vec3 at = bus->transform().position();
+        EXPECT_NEAR(at.x, expected.x, 1e-3f);
+        EXPECT_NEAR(at.z, expected.z, 1e-3f);
+    }
+}

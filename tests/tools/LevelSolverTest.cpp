@@ -132,9 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"PassengersDifferFromSeats", {SmallLevels::Car(0, 0, 0)}, {0, 0, 0}, "colour 0: 3 passengers for 4 seats"},
         FaultCase{"UnknownHeading", {SmallLevels::Car(0, 0, 0, 9)}, {0, 0, 0, 0}, "carDirection 9"},
+        FaultCase{"HeadingOnePastTheLast", {SmallLevels::Car(0, 0, 0, 8)}, {0, 0, 0, 0}, "carDirection 8"},
         FaultCase{"UnknownSize", {SmallLevels::Car(0, 0, 0, 0, 3)}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "carSize 3"},
         FaultCase{"Overlap", {SmallLevels::Car(0, 0, 0), SmallLevels::Car(0, 0.5f, 0)}, std::vector<int>(8, 0), "overlap"},
         FaultCase{"OutsideTheLot", {SmallLevels::Car(0, 12, 0)}, {0, 0, 0, 0}, "outside the lot"},
+        FaultCase{"AboveTheLot", {SmallLevels::Car(0, 0, 7.5f)}, {0, 0, 0, 0}, "outside the lot"},
         FaultCase{"Unwinnable", {SmallLevels::Car(0, 0, 0, 2), SmallLevels::Car(1, -4, 0, 6)}, {0, 0, 0, 0, 1, 1, 1, 1},
                   "no tap order wins"}),
     [](const auto& info) { return std::string(info.param.name); });
