@@ -8,7 +8,7 @@ ARGS ?=
 FUZZ_RUNS ?= 4000
 FUZZ_SECONDS ?= 50
 
-.PHONY: deps build play test bench asan fuzz clean
+.PHONY: deps build play test bench asan tsan fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -33,10 +33,16 @@ asan: deps
 	  bash scripts/with-display ctest --preset asan -j $(JOBS) -E 'Desktop|SdlAudio'
 	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 bash scripts/with-display ctest --preset asan -j $(JOBS) -R 'Desktop|SdlAudio'
 
+# Only the tests that start threads, under ThreadSanitizer (see CMakeLists.txt).
+tsan: deps
+	cmake --preset tsan -DCURBSIDE_WERROR=$${CURBSIDE_WERROR:-OFF} >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/fuzz-smoke $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-fuzz
