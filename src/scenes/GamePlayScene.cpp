@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/JsonDocument.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
@@ -61,6 +62,8 @@ struct SceneValues {
     int emojisPerKind = 4;
 };
 
+constexpr int kMaxEmojisPerKind = 64;
+
 glm::vec3 Vec3(const json& j, glm::vec3 fallback) {
     if (!j.is_array() || j.size() != 3) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -81,18 +84,34 @@ SceneValues LoadValues() {
     try {
         if (doc.contains("cameraPosition")) v.cameraPosition = Vec3(doc["cameraPosition"], v.cameraPosition);
         if (doc.contains("cameraEuler")) v.cameraEuler = Vec3(doc["cameraEuler"], v.cameraEuler);
-        if (doc.contains("palette") && doc["palette"].is_array() && !doc["palette"].empty()) {
+        if (doc.contains("palette") && !(doc["palette"].is_array() && !doc["palette"].empty())) {
+            engine::Log::Errorf("Scenes/GamePlay: palette is {}, not a list of [r, g, b]; using the built-in colours",
+                                engine::JsonDocument::Excerpt(doc["palette"]));
+        } else if (doc.contains("palette")) {
             v.palette.clear();
             for (const json& c : doc["palette"])
                 v.palette.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), 1.0f});
         }
-        if (doc.contains("emojisPerKind")) v.emojisPerKind = doc["emojisPerKind"].get<int>();
+        if (doc.contains("emojisPerKind")) {
+            // Each one is an object made at scene start: a typo of a few
+            // zeros would stop the game from starting at all.
+            const int wanted = engine::JsonFile::Value(doc, "emojisPerKind", v.emojisPerKind, "Scenes/GamePlay");
+            if (wanted >= 0 && wanted <= kMaxEmojisPerKind) v.emojisPerKind = wanted;
+            else engine::Log::Errorf("Scenes/GamePlay: emojisPerKind {} is not 0 to {}; using {}", wanted,
+                                     kMaxEmojisPerKind, v.emojisPerKind);
+        }
     } catch (const json::exception& e) {
         engine::Log::Errorf("Scenes/GamePlay has a bad value ({}); using built-in scene values", e.what());
         return SceneValues{};
     }
     return v;
 }
+
+}  // namespace
+
+std::size_t GamePlayScene::PaletteSize() { return LoadValues().palette.size(); }
+
+namespace {
 
 BusParking* MakeSlot(engine::GameObject& slot, const LevelPrefabs::SlotParts& parts, bool vip) {
     BusParking* parking = vip ? slot.AddComponent<VipParking>() : slot.AddComponent<BusParking>();

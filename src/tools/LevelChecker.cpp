@@ -19,10 +19,14 @@ namespace {
 
 bool KnownHeading(int code) { return code >= 0 && code < 8; }
 
-void CheckValues(const LevelData& d, std::vector<std::string>& faults) {
-    auto car = [&faults](const CarInfo& c, const std::string& where, bool usesHeading) {
+void CheckValues(const LevelData& d, int paletteSize, std::vector<std::string>& faults) {
+    auto car = [&faults, paletteSize](const CarInfo& c, const std::string& where, bool usesHeading) {
         if (c.carSize < 0 || c.carSize > 2) faults.push_back(fmt::format("{}: carSize {} is not 0, 1 or 2", where, c.carSize));
         if (c.carColor < 0) faults.push_back(fmt::format("{}: carColor {} is negative", where, c.carColor));
+        // A colour past the palette draws as plain white, like another colour.
+        if (c.carColor >= paletteSize)
+            faults.push_back(fmt::format("{}: carColor {} is not in the palette of {} colours", where, c.carColor,
+                                         paletteSize));
         if (usesHeading && !KnownHeading(c.carDirection))
             faults.push_back(fmt::format("{}: carDirection {} is not a heading code", where, c.carDirection));
     };
@@ -40,8 +44,9 @@ void CheckValues(const LevelData& d, std::vector<std::string>& faults) {
             car(d.ConveyorBeltInfo[b].cars[i], fmt::format("belt {} vehicle {}", b, i), true);
     }
     for (int c : d.GuestColor)
-        if (c < 0) {
-            faults.push_back(fmt::format("GuestColor holds the negative colour {}", c));
+        if (c < 0 || c >= paletteSize) {
+            faults.push_back(fmt::format("GuestColor holds the colour {}, not in the palette of {} colours (0 to {})", c,
+                                         paletteSize, paletteSize - 1));
             break;
         }
     if (d.GuestColor.empty()) Add(faults, "GuestColor is empty");
@@ -112,7 +117,7 @@ std::string LevelChecker::Report::Line() const {
 std::vector<std::string> LevelChecker::LayoutFaults(const LevelDataWrapper& file, const LevelLayout& layout,
                                                     const LevelModel& m) {
     std::vector<std::string> faults;
-    CheckValues(file.LevelData, faults);
+    CheckValues(file.LevelData, m.paletteSize, faults);
     if (layout.OpenCount() == 0) Add(faults, "the level object has no open slot");
     for (const SlotLayout& s : layout.slots)
         if (s.entryPoint.z < LotExit::kTop - 0.01f || s.stopPoint.z <= LotExit::kTop || s.stopPoint.z >= 15.89f)

@@ -5,6 +5,7 @@
 #include "engine/RaycastHit.h"
 #include "level/Heading.h"
 #include "level/LevelSpace.h"
+#include "scenes/GamePlayScene.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ LevelModel::Templates LevelModel::Templates::Load() {
     t.bus[2] = LevelTemplates::LoadVehicle("Bus10");
     t.garage = LevelTemplates::LoadGarage();
     t.belt = LevelTemplates::LoadConveyorBelt();
+    t.paletteSize = static_cast<int>(GamePlayScene::PaletteSize());
     return t;
 }
 
@@ -43,6 +45,7 @@ LevelModel LevelModel::Build(const LevelDataWrapper& file, const LevelLayout& la
     LevelModel m;
     const LevelData& d = file.LevelData;
     m.guests = d.GuestColor;
+    m.paletteSize = t.paletteSize;
     for (const SlotLayout& s : layout.slots) {
         if (!s.isUnlock) continue;
         ++m.openSlots;

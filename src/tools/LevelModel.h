@@ -44,12 +44,14 @@ struct LevelModel {
     std::vector<Belt> belts;
     std::vector<int> guests;
     int openSlots = 0;
+    int paletteSize = 10;
     std::vector<glm::vec3> slotEntries;  // open slots, in slot order
 
     struct Templates {
         LevelTemplates::Vehicle bus[3];
         LevelTemplates::Garage garage;
         LevelTemplates::ConveyorBelt belt;
+        int paletteSize = 10;  // colours the game can draw
         static Templates Load();
     };
 

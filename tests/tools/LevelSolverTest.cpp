@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Overlap", {SmallLevels::Car(0, 0, 0), SmallLevels::Car(0, 0.5f, 0)}, std::vector<int>(8, 0), "overlap"},
         FaultCase{"OutsideTheLot", {SmallLevels::Car(0, 12, 0)}, {0, 0, 0, 0}, "outside the lot"},
         FaultCase{"AboveTheLot", {SmallLevels::Car(0, 0, 7.5f)}, {0, 0, 0, 0}, "outside the lot"},
+        FaultCase{"VehicleColourPastThePalette", {SmallLevels::Car(10, 0, 0)}, {10, 10, 10, 10},
+                  "carColor 10 is not in the palette of 10 colours"},
+        FaultCase{"PassengerColourPastThePalette", {SmallLevels::Car(0, 0, 0)}, {0, 0, 0, 12},
+                  "GuestColor holds the colour 12"},
         FaultCase{"Unwinnable", {SmallLevels::Car(0, 0, 0, 2), SmallLevels::Car(1, -4, 0, 6)}, {0, 0, 0, 0, 1, 1, 1, 1},
                   "no tap order wins"}),
     [](const auto& info) { return std::string(info.param.name); });
