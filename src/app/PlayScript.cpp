@@ -48,12 +48,12 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
         for (const char* k : kStepKinds) known = known || key == k;
         if (known) {
             if (!kind.empty()) {
-                why = fmt::format("one step holds both \"{}\" and \"{}\"; give each its own step", kind, key);
+                why = fmt::format("one step holds both \"{}\" and \"{}\"; give each its own step", kind, engine::JsonDocument::ExcerptText(key));
                 return false;
             }
             kind = key;
         } else if (key != "timeout") {
-            why = fmt::format("unknown step \"{}\"", key);
+            why = fmt::format("unknown step \"{}\"", engine::JsonDocument::ExcerptText(key));
             return false;
         }
     }
@@ -92,7 +92,7 @@ bool ReadStep(const Json& item, PlayStep& step, std::string& why) {
         step.path = SplitPath(step.text);
         for (const auto& name : step.path) {
             if (name.empty()) {
-                why = fmt::format("click \"{}\" has an empty object name", step.text);
+                why = fmt::format("click \"{}\" has an empty object name", engine::JsonDocument::ExcerptText(step.text));
                 return false;
             }
         }
@@ -174,7 +174,7 @@ bool ReadPrefs(const Json& prefs, PlayScript& script, std::string& why) {
                             : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   value.get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) {
-                why = fmt::format("preference \"{}\" is {}, too large for a whole-number preference", key,
+                why = fmt::format("preference \"{}\" is {}, too large for a whole-number preference", engine::JsonDocument::ExcerptText(key),
                                   engine::JsonDocument::Excerpt(value));
                 return false;
             }
@@ -185,7 +185,7 @@ bool ReadPrefs(const Json& prefs, PlayScript& script, std::string& why) {
         } else if (value.is_string()) {
             script.prefs.emplace_back(key, value.get<std::string>());
         } else {
-            why = fmt::format("preference \"{}\" must be a number, a text or true/false, not {}", key,
+            why = fmt::format("preference \"{}\" must be a number, a text or true/false, not {}", engine::JsonDocument::ExcerptText(key),
                               engine::JsonDocument::Excerpt(value));
             return false;
         }
@@ -200,12 +200,12 @@ std::string PlayStep::Describe() const {
         case Kind::Wait: return fmt::format("wait {}", seconds);
         case Kind::TapScreen: return fmt::format("tap_screen [{}, {}]", point.x, point.y);
         case Kind::TapWorld: return fmt::format("tap_world [{}, {}]", point.x, point.y);
-        case Kind::Click: return fmt::format("click \"{}\"", text);
+        case Kind::Click: return fmt::format("click \"{}\"", engine::JsonDocument::ExcerptText(text));
         case Kind::Until: {
             static constexpr const char* kPrefixes[] = {"popup", "event", "toast", "analytics", "ad"};
-            return fmt::format("until \"{}:{}\"", kPrefixes[static_cast<int>(awaited)], text);
+            return fmt::format("until \"{}:{}\"", kPrefixes[static_cast<int>(awaited)], engine::JsonDocument::ExcerptText(text));
         }
-        case Kind::Snapshot: return fmt::format("snapshot \"{}\"", text);
+        case Kind::Snapshot: return fmt::format("snapshot \"{}\"", engine::JsonDocument::ExcerptText(text));
         case Kind::Network: return fmt::format("network \"{}\"", online ? "online" : "offline");
         case Kind::AppPause: return fmt::format("app_pause {}", seconds);
     }
@@ -271,7 +271,8 @@ std::optional<PlayScript> PlayScript::FromJson(const Json& document, std::string
                 script.steps.push_back(std::move(step));
             }
         } else {
-            error = fmt::format("{}: unknown member \"{}\" (a script holds prefs, seed, start, epoch, sandbox and steps)", origin, key);
+            error = fmt::format("{}: unknown member \"{}\" (a script holds prefs, seed, start, epoch, sandbox and steps)", origin,
+                                engine::JsonDocument::ExcerptText(key));
             return std::nullopt;
         }
     }
@@ -291,7 +292,8 @@ std::optional<PlayScript> PlayScript::Parse(std::string_view text, std::string_v
 std::optional<PlayScript> PlayScript::Load(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        error = fmt::format("{}: no such script file", file.string());
+        error = fmt::format("{}: {}", file.string(),
+                            std::filesystem::is_directory(file, ec) ? "a folder, not a script file" : "no such script file");
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -151,7 +151,7 @@ std::optional<Json> ParseBounded(std::string_view text, std::string& error) {
 
 template <typename Json>
 std::string ExcerptOf(const Json& value) {
-    if (value.is_string()) return "\"" + Cut(value.template get_ref<const std::string&>(), JsonDocument::kExcerptBytes) + "\"";
+    if (value.is_string()) return "\"" + JsonDocument::ExcerptText(value.template get_ref<const std::string&>()) + "\"";
     // A long list is named by its size: printing it first would cost as much
     // as the document.
     if (value.is_array() && value.size() > 8) return fmt::format("a list of {} items", value.size());
@@ -171,6 +171,18 @@ std::optional<nlohmann::ordered_json> JsonDocument::ParseOrdered(std::string_vie
 
 std::string JsonDocument::Excerpt(const nlohmann::json& value) { return ExcerptOf(value); }
 std::string JsonDocument::Excerpt(const nlohmann::ordered_json& value) { return ExcerptOf(value); }
-std::string JsonDocument::ExcerptText(std::string_view text) { return Cut(text, kExcerptBytes); }
+std::string JsonDocument::ExcerptText(std::string_view text) {
+    // Control characters are shown escaped, so an excerpt never breaks its line.
+    std::string shown;
+    for (char c : text.substr(0, kExcerptBytes + 1)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') shown += "\\n";
+        else if (c == '\r') shown += "\\r";
+        else if (c == '\t') shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7f) shown += fmt::format("\\x{:02x}", byte);
+        else shown += c;
+    }
+    return text.size() > kExcerptBytes ? Cut(shown, kExcerptBytes) : shown;
+}
 
 }  // namespace engine

@@ -143,6 +143,7 @@ TEST(PlayScript, LoadNamesTheFileThatIsMissingOrBroken) {
     EXPECT_NE(error.find("absent.json: no such script file"), std::string::npos) << error;
 
     EXPECT_FALSE(PlayScript::Load(dir.path(), error)) << "a folder is not a script";
+    EXPECT_NE(error.find("a folder, not a script file"), std::string::npos) << error;
 
     fs::path empty = dir.Write("empty.json", "");
     EXPECT_FALSE(PlayScript::Load(empty, error));

@@ -16,6 +16,7 @@
 #include "level/LevelFile.h"
 #include "level/LevelLayout.h"
 #include "level/LevelTemplates.h"
+#include "scenes/GamePlayScene.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/UiTestScene.h"
 
@@ -71,6 +72,11 @@ TEST_F(HostileDocumentsTest, EveryReaderRefusesEachFaultWithOneShortLine) {
          [](const std::string& text, std::string&) {
              return LayoutBuilder::BuildFromText(text, "Layouts/Hostile") != nullptr;
          }},
+        {"scene file", R"({"palette": @})",
+         [this](const std::string& text, std::string&) {
+             WriteOverlay("Scenes/GamePlay.json", text);
+             return GamePlayScene::PaletteSize() != 10;
+         }},
         {"prefab template", R"({"building": {"center": @}})",
          [this](const std::string& text, std::string&) {
              WriteOverlay("Prefabs/Garage.json", text);
@@ -83,6 +89,7 @@ TEST_F(HostileDocumentsTest, EveryReaderRefusesEachFaultWithOneShortLine) {
         {"nesting 100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
         {"a value of the wrong type", R"({"a": {"b": [true, null]}})"},
         {"a text of a million letters", "\"" + std::string(1000000, 'x') + "\""},
+        {"a member name of many lines", "{\"" + std::string(3000, 'k') + "\\n" + std::string(3000, 'k') + "\": 1}"},
     };
     for (const Reader& reader : readers) {
         for (const Fault& fault : faults) {
@@ -93,7 +100,10 @@ TEST_F(HostileDocumentsTest, EveryReaderRefusesEachFaultWithOneShortLine) {
             if (!message.empty()) errors_.push_back(message);
             ASSERT_GE(errors_.size(), 1u) << "the fault is reported";
             EXPECT_LE(errors_.size(), 2u);
-            for (const std::string& line : errors_) EXPECT_LE(line.size(), 300u) << line.substr(0, 300);
+            for (const std::string& line : errors_) {
+                EXPECT_LE(line.size(), 300u) << line.substr(0, 300);
+                EXPECT_EQ(line.find('\n'), std::string::npos) << line.substr(0, 300);
+            }
         }
     }
 }
