@@ -180,8 +180,8 @@ void BusMovement::BumpBack() { OnMoveBackFinish.Invoke(this); }
 // The exit rule --------------------------------------------------------------
 
 bool BusMovement::CheckTop(float a, float b, float c, float edge, float minX, float maxX, glm::vec3& out) {
-    float x = (-c - b * edge) / a;
-    if (!std::isfinite(x) || x < minX || x > maxX) return false;
+    float x = 0;
+    if (!LotGeometry::CrossAtZ(a, b, c, edge, minX, maxX, x)) return false;
     out = {x, 0.0f, edge};
     return true;
 }
@@ -191,8 +191,8 @@ bool BusMovement::CheckBottom(float a, float b, float c, float edge, float minX,
 }
 
 bool BusMovement::CheckRight(float a, float b, float c, float edge, float minY, float maxY, glm::vec3& out) {
-    float z = (-c - a * edge) / b;
-    if (!std::isfinite(z) || z < minY || z > maxY) return false;
+    float z = 0;
+    if (!LotGeometry::CrossAtX(a, b, c, edge, minY, maxY, z)) return false;
     out = {edge, 0.0f, z};
     return true;
 }
@@ -202,38 +202,20 @@ bool BusMovement::CheckLeft(float a, float b, float c, float edge, float minY, f
 }
 
 std::span<const glm::vec3> BusMovement::ExitPath() {
-    glm::vec3 f = transform().forward();
-    glm::vec3 p = transform().position();
-    float fx = f.x, fz = f.z;
-    float a = -fz, b = fx, c = fz * p.x - fx * p.z;
-    glm::vec3 exit;
-    enum { None, Top, Bottom, Right, Left } side = None;
-    if (fz > 0 ? CheckTop(a, b, c, yTop, xLeft, xRight, exit) : CheckBottom(a, b, c, yBottom, xLeft, xRight, exit)) {
-        side = fz > 0 ? Top : Bottom;
-    } else if (fx > 0 ? CheckRight(a, b, c, xRight, yBottom, yTop, exit)
-                      : CheckLeft(a, b, c, xLeft, yBottom, yTop, exit)) {
-        side = fx > 0 ? Right : Left;
-    }
-    if (side == None) {
+    const glm::vec3 f = transform().forward();
+    const glm::vec3 p = transform().position();
+    const std::optional<LotGeometry::ExitRoute> exit = LotGeometry::FindExit({p.x, p.z}, {f.x, f.z});
+    if (!exit) {
         engine::Log::Error("Not find target");
         return {};
     }
-    posBouce.x = exit.x;
-    posBouce.z = exit.z;
+    posBouce.x = exit->exitPoint().x;
+    posBouce.z = exit->exitPoint().y;
+    // The exit point at the template's exit height, the border corners on the ground.
     std::array<glm::vec3, 3>& r = exitRoute_;
-    r[0] = glm::vec3(exit.x, posBouce.y, exit.z);
-    const float sideX = fx > 0 ? xRight : xLeft;
-    switch (side) {
-        case Top: return {r.data(), 1};
-        case Right:
-        case Left: r[1] = {sideX, 0, yTop}; return {r.data(), 2};
-        case Bottom:
-            r[1] = {sideX, 0, yBottom};
-            r[2] = {sideX, 0, yTop};
-            return {r.data(), 3};
-        case None: break;
-    }
-    return {};
+    const std::span<const glm::vec2> route = exit->route();
+    for (std::size_t i = 0; i < route.size(); ++i) r[i] = {route[i].x, i == 0 ? posBouce.y : 0.0f, route[i].y};
+    return {r.data(), route.size()};
 }
 
 void BusMovement::MoveToParkingLot(BusParking* busParking) {

@@ -20,6 +20,7 @@
 #include "engine/Component.h"
 #include "engine/Delegate.h"
 #include "level/LevelVehicle.h"
+#include "level/LotGeometry.h"
 
 class BusParking;
 class Passenger;
@@ -59,10 +60,11 @@ public:
     glm::vec3 originScale{1.0f};
     glm::vec3 posBouce{0.0f};
 
-    static constexpr float yTop = 7.1f;
-    static constexpr float yBottom = -13.5f;
-    static constexpr float xRight = 9.0f;
-    static constexpr float xLeft = -9.0f;
+    // The lot border, under the names the exit rule uses.
+    static constexpr float yTop = LotGeometry::kTop;
+    static constexpr float yBottom = LotGeometry::kBottom;
+    static constexpr float xRight = LotGeometry::kRight;
+    static constexpr float xLeft = LotGeometry::kLeft;
     static constexpr float scaleEnterPaking = 1.5f;
     static constexpr float timeScale = 0.25f;
     // Longest way ahead the exit sweep looks.
@@ -94,6 +96,8 @@ public:
     void EnteredParkingLot(BusParking* busParking);
     void Impact();
 
+    // The four edge tests of the exit rule (LotGeometry's), the crossing as a
+    // ground point.
     static bool CheckTop(float a, float b, float c, float yTop, float minX, float maxX, glm::vec3& out);
     static bool CheckBottom(float a, float b, float c, float yBottom, float minX, float maxX, glm::vec3& out);
     static bool CheckRight(float a, float b, float c, float xRight, float minY, float maxY, glm::vec3& out);

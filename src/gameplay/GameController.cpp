@@ -38,8 +38,8 @@ using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
-const std::array<glm::vec3, 25> GameController::QueuePosition = [] {
-    std::array<glm::vec3, 25> places{};
+const std::array<glm::vec3, GamePlayData::kQueueCapacity> GameController::QueuePosition = [] {
+    std::array<glm::vec3, GamePlayData::kQueueCapacity> places{};
     for (int i = 0; i < 25; ++i) {
         if (i <= 14) {
             places[static_cast<std::size_t>(i)] = {-3.615f + 0.782f * static_cast<float>(i), 0.206f, 15.89f};
@@ -49,7 +49,6 @@ const std::array<glm::vec3, 25> GameController::QueuePosition = [] {
     }
     return places;
 }();
-static_assert(GameController::QueuePosition.size() == GamePlayData::kQueueCapacity);
 
 namespace {
 int WholeSecondsSinceStartup() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }

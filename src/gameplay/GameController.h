@@ -35,7 +35,7 @@ class ParticleSystem;
 class GameController : public BaseGameController {
 public:
     static inline GameController* Instance = nullptr;
-    static const std::array<glm::vec3, 25> QueuePosition;
+    static const std::array<glm::vec3, GamePlayData::kQueueCapacity> QueuePosition;
 
     LevelLoader* levelLoader = nullptr;
     engine::ParticleSystem* fxShuffle = nullptr;

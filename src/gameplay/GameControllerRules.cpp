@@ -87,7 +87,8 @@ engine::Routine GameController::IEFillPassenger() {
     GamePlayData& d = *gamePlayData_;
     d.isFillPassenger = true;
     int queued = static_cast<int>(d.queuePassenger.size());
-    int n = std::min(25 - queued, static_cast<int>(d.Colors().size()) - queued);
+    const int capacity = static_cast<int>(GamePlayData::kQueueCapacity);
+    int n = std::min(capacity - queued, static_cast<int>(d.Colors().size()) - queued);
     for (int i = 0; i < n; ++i) {
         AddPassengerToQueue();
         co_await HelperScript::WaitForSeconds(0.15f);
@@ -112,7 +113,7 @@ Passenger* GameController::CreatePassenger(int indexId) {
     if (!p) return nullptr;
     p->Refresh();
     obj->SetActive(true);
-    obj->transform().SetPosition(QueuePosition[24]);
+    obj->transform().SetPosition(QueuePosition.back());  // joins at the last place
     obj->transform().SetRotation(glm::quat(1, 0, 0, 0));
     p->id = gamePlayData_->Colors()[static_cast<std::size_t>(indexId)];
     p->ChangeColor(GetIdColorPassengerByID(p->id));

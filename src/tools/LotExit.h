@@ -1,17 +1,20 @@
 #pragma once
 // Where a vehicle's heading line leaves the lot and the border route it then
-// drives to the top edge: the same edge tests, in the same order and with the
-// same sign rules, as the vehicle's own first leg. Pure geometry.
+// drives to the top edge, for the solver: the lot geometry's exit rule, the
+// one the vehicles' first leg follows, with the route's length.
 
 #include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-struct LotExit {
-    enum class Edge { Top, Bottom, Right, Left };
+#include "level/LotGeometry.h"
 
-    static constexpr float kTop = 7.1f, kBottom = -13.5f, kRight = 9.0f, kLeft = -9.0f;
+struct LotExit {
+    using Edge = LotGeometry::Edge;
+
+    static constexpr float kTop = LotGeometry::kTop, kBottom = LotGeometry::kBottom, kRight = LotGeometry::kRight,
+                           kLeft = LotGeometry::kLeft;
 
     Edge edge = Edge::Top;
     glm::vec2 point{0.0f};              // where the heading crosses the border (x, z)
@@ -19,7 +22,7 @@ struct LotExit {
 
     // Nothing when the heading crosses no edge segment.
     static std::optional<LotExit> Find(glm::vec2 position, glm::vec2 forward);
-    static bool Inside(glm::vec2 position);
+    static bool Inside(glm::vec2 position) { return LotGeometry::Inside(position); }
     // Length of the route from `position`.
     float RouteLength(glm::vec2 position) const;
 };

@@ -7,44 +7,30 @@
 #include "engine/Prefabs.h"
 #include "engine/Transform.h"
 #include "game/HelperScript.h"
-
-namespace {
-
-struct ExitCase {
-    const char* name;
-    glm::vec3 position;
-    glm::vec3 forward;
-    std::vector<glm::vec3> expected;  // y of the first point is the template's exit height (0)
-};
-
-}  // namespace
+#include "level/LotExitCases.h"
 
 class BusMovementTest : public GamePlayFixture {};
 
 TEST_F(BusMovementTest, ExitRouteFollowsTheBorderFromWhereTheHeadingCrossesIt) {
-    const ExitCase cases[] = {
-        {"facing up", {0, 0, 0}, {0, 0, 1}, {{0, 0, 7.1f}}},
-        {"facing right", {0, 0, 0}, {1, 0, 0}, {{9, 0, 0}, {9, 0, 7.1f}}},
-        {"exactly down counts as left", {0, 0, 0}, {0, 0, -1}, {{0, 0, -13.5f}, {-9, 0, -13.5f}, {-9, 0, 7.1f}}},
-        {"slightly right of down", {0, 0, 0}, {0.1f, 0, -0.995f}, {{1.3568f, 0, -13.5f}, {9, 0, -13.5f}, {9, 0, 7.1f}}},
-        {"45 degrees down-right meets the right edge first", {5, 0, 0}, {0.70710678f, 0, -0.70710678f},
-         {{9, 0, -4}, {9, 0, 7.1f}}},
-    };
     WriteLayout(1, 4, 0);
     WriteLevel(1, {}, {});
     StartGame(1);
     engine::GameObject* object = engine::Prefabs::Instantiate("Bus4");
     auto* bus = object->GetComponent<BusMovement>();
-    for (const auto& c : cases) {
+    for (const LotExitCase& c : LotExitCases()) {
         SCOPED_TRACE(c.name);
-        object->transform().SetPosition(c.position);
-        object->transform().SetRotation(engine::rot::LookRotation(c.forward));
+        object->transform().SetPosition({c.position.x, 0, c.position.y});
+        object->transform().SetRotation(engine::rot::LookRotation(glm::normalize(glm::vec3(c.forward.x, 0, c.forward.y))));
         std::span<const glm::vec3> path = bus->ExitPath();
-        ASSERT_EQ(path.size(), c.expected.size());
+        ASSERT_EQ(path.size(), c.route.size());
         for (std::size_t i = 0; i < path.size(); ++i) {
-            EXPECT_NEAR(path[i].x, c.expected[i].x, 2e-3f) << "point " << i;
-            EXPECT_NEAR(path[i].z, c.expected[i].z, 2e-3f) << "point " << i;
+            EXPECT_NEAR(path[i].x, c.route[i].x, 2e-3f) << "point " << i;
+            EXPECT_NEAR(path[i].z, c.route[i].y, 2e-3f) << "point " << i;
+            // The exit point at the template's exit height (0 here), the corners on the ground.
+            EXPECT_EQ(path[i].y, 0.0f) << "point " << i;
         }
+        EXPECT_NEAR(bus->posBouce.x, c.route[0].x, 2e-3f);
+        EXPECT_NEAR(bus->posBouce.z, c.route[0].y, 2e-3f);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "level/LotGeometry.h"
+
 namespace engine {
 class GameObject;
 }
@@ -16,7 +18,8 @@ class FaceList;
 class LotBackdrop {
 public:
     // The lot rectangle, world units (x right, z up the layout).
-    static constexpr float kLeft = -9.0f, kRight = 9.0f, kBottom = -13.5f, kTop = 7.1f;
+    static constexpr float kLeft = LotGeometry::kLeft, kRight = LotGeometry::kRight, kBottom = LotGeometry::kBottom,
+                           kTop = LotGeometry::kTop;
     // The queue: the head place, the corner and the last place.
     static constexpr glm::vec2 kQueueHead{-3.615f, 15.89f};
     static constexpr glm::vec2 kQueueCorner{7.333f, 15.89f};
