@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
 #include "app/GameHost.h"
 #include "app/HeadlessRunner.h"
 #include "app/TraceFile.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
-CommandLine::CommandLine() : app_("Curbside: a parking-lot puzzle game", "curbside"), err_(&std::cerr) {
-    app_.require_subcommand(0, 1);
-    AddCommonOptions(app_, rootRaw_);
+CommandLine::CommandLine()
+    : app_(std::make_unique<CLI::App>("Curbside: a parking-lot puzzle game", "curbside")), err_(&std::cerr) {
+    app_->require_subcommand(0, 1);
+    AddCommonOptions(*app_, rootRaw_);
 }
+
+CommandLine::~CommandLine() = default;
 
 void CommandLine::AddCommonOptions(CLI::App& app, RawCommon& raw) {
     // One folder per --assets, so a word after it is never taken for a
@@ -33,7 +38,7 @@ CommandLine::Entry* CommandLine::NewEntry(const std::string& name, const std::st
         }
     }
     auto entry = std::make_unique<Entry>();
-    entry->sub = app_.add_subcommand(name, description);
+    entry->sub = app_->add_subcommand(name, description);
     AddCommonOptions(*entry->sub, entry->raw);
     entries_.push_back(std::move(entry));
     return entries_.back().get();
@@ -94,9 +99,9 @@ int CommandLine::Run(const std::vector<std::string>& args, std::ostream& out, st
     // CLI11 takes the words last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
-        app_.parse(reversed);
+        app_->parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return app_.exit(e, out, err);
+        return app_->exit(e, out, err);
     }
 
     for (auto& owned : entries_) {

@@ -26,12 +26,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+// CLI11 is a large header: only the files that declare options include it.
+namespace CLI {
+class App;
+}
 
 struct CommonOptions {
     std::vector<std::filesystem::path> assets;
@@ -62,13 +66,16 @@ public:
     static constexpr int kUsageExitCode = 2;
 
     CommandLine();
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
 
     // A second command under a taken name is refused with an error line.
     void Add(const std::string& name, const std::string& description, Configure configure);
     void AddPassthrough(const std::string& name, const std::string& description, Passthrough run);
     void SetDesktop(Desktop desktop) { desktop_ = std::move(desktop); }
     // The bare command, for options of the desktop game itself (--screenshot).
-    CLI::App& root() { return app_; }
+    CLI::App& root() { return *app_; }
 
     // Parses once: a CommandLine serves one run. `args` excludes the program name.
     int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -102,7 +109,7 @@ private:
     // Makes the paths, resolves the data folder and sets the asset overlays.
     static CommonOptions ApplyCommon(const RawCommon& raw);
 
-    CLI::App app_;
+    std::unique_ptr<CLI::App> app_;
     RawCommon rootRaw_;
     // Stable addresses: CLI11 writes the parsed values straight into them.
     std::vector<std::unique_ptr<Entry>> entries_;

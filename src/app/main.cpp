@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/desktop/DesktopGame.h"

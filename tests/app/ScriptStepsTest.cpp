@@ -1,5 +1,7 @@
 // Script steps against small scenes built here: taps, clicks, waits for
 // trace lines and snapshots, played through HeadlessRunner::Play.
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
