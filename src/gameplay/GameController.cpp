@@ -126,6 +126,7 @@ void GameController::LoadLevel(int levelPlay) {
         if (manager->levelData) d.containerPassengerId = &manager->levelData->LevelData.GuestColor;
     }
     d.queuePassenger.clear();
+    sortsRunning_ = 0;  // a sort stopped by the last end never counted down
     ReserveForPlay();
     ShowPassengerLeft();
 }
@@ -142,6 +143,7 @@ void GameController::ReserveForPlay() {
     playRoutines_.reserve(vehicles + 8);
     ListBusOut.reserve(vehicles);
     fillingScratch_.reserve(d.busParkingsUnlock->size() + d.busParkingsLock->size());
+    flickerScratch_.reserve(GamePlayData::kQueueCapacity);
     // Every passenger and vehicle of the play listens for its end.
     EventDispatcher::Instance()->ReserveListeners(EventID::EndGame, passengers + vehicles);
     if (AudioManager::Instance) AudioManager::Instance->ReservePlayers();
@@ -189,6 +191,11 @@ void GameController::EndGame(const std::any&) {
     StopCoroutine(fillRoutine_);
     for (auto& h : playRoutines_) StopCoroutine(h);
     playRoutines_.clear();
+    // The booster routines just stopped never reached their own end.
+    sortsRunning_ = 0;
+    if (fxSort) fxSort->Stop();
+    if (fxShuffle) fxShuffle->Stop();
+    DisarmVip();
     if (PlayScreens* screens = PlayScreens::Current()) screens->CloseHud();
     d.isPlay = false;
     d.isEndGame = true;
@@ -222,6 +229,17 @@ void GameController::OnWinGame() {
 }
 
 void GameController::OnLoseGame() {}
+
+// The helicopter's own end action never runs once the play has ended under
+// it, so the end disarms the booster. A booster whose vehicle never reached
+// the VIP slot did nothing, and the player gets it back.
+void GameController::DisarmVip() {
+    if (!isVipActivate) return;
+    if (!vipLanded_) SystemData::SetCountVipBooster(SystemData::CountVipBooster() + 1);
+    isVipActivate = false;
+    vipLanded_ = false;
+    if (gamePlayData_->parkingVip) gamePlayData_->parkingVip->gameObject().SetActive(false);
+}
 
 void GameController::ContinueGame() {
     GamePlayData& d = *gamePlayData_;

@@ -121,6 +121,7 @@ private:
     engine::Routine LoopEmojiInQueue();
     engine::Routine LoopEmojiInParkingLot();
     void ShowPassengerLeft();
+    void DisarmVip();
     void ReserveForPlay();
     void RecolorQueued(std::size_t index);
 
@@ -130,5 +131,8 @@ private:
     engine::RoutineHandle emojiParkingRoutine_;
     std::vector<engine::RoutineHandle> playRoutines_;  // pull-outs, boosters: checked at the end of a play
     std::vector<BusMovement*> fillingScratch_;          // vehicles an emoji may show over
+    std::vector<int> flickerScratch_;                   // the colours the queue wears during a sort
+    int sortsRunning_ = 0;
+    bool vipLanded_ = false;  // the armed VIP booster has set its vehicle down                              // boarding waits while this is above 0
     bool paused_ = false;
 };

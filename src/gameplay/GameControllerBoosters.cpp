@@ -43,6 +43,7 @@ void GameController::SortPassenger() { playRoutines_.push_back(StartCoroutine(IE
 
 engine::Routine GameController::IESortPassenger() {
     GamePlayData& d = *gamePlayData_;
+    ++sortsRunning_;
     Clicker::Activate = false;
     if (fxSort) fxSort->Play();
     VibrateUtil::VibrateMediumImpact();
@@ -61,16 +62,20 @@ engine::Routine GameController::IESortPassenger() {
     }
     co_await engine::NextFrame{};
 
-    // The flicker of colours is for show only; the line itself is untouched.
+    // The flicker is for show only: it swaps the colours the passengers wear,
+    // never their ids, so the line, the ids and what boards stay true while
+    // it runs. Boarding waits for the end anyway (see CheckFirstPassenger).
     std::mt19937 flicker(engine::Random::NextSeed());
     for (int pass = 0; pass < 8; ++pass) {
         auto& q = d.queuePassenger;
-        for (std::size_t n = q.size(); n >= 2; --n) {
+        std::vector<int>& shown = flickerScratch_;
+        shown.clear();
+        for (const Passenger* p : q) shown.push_back(p->id);
+        for (std::size_t n = shown.size(); n >= 2; --n) {
             std::size_t k = std::uniform_int_distribution<std::size_t>(0, n - 1)(flicker);
-            std::swap(q[k]->id, q[n - 1]->id);
-            q[k]->ChangeColor(GetIdColorPassengerByID(q[k]->id));
-            q[n - 1]->ChangeColor(GetIdColorPassengerByID(q[n - 1]->id));
+            std::swap(shown[k], shown[n - 1]);
         }
+        for (std::size_t i = 0; i < q.size(); ++i) q[i]->ChangeColor(GetIdColorPassengerByID(shown[i]));
         co_await HelperScript::WaitForSeconds(0.15f);
     }
 
@@ -104,8 +109,10 @@ engine::Routine GameController::IESortPassenger() {
         }
         for (std::size_t i = 0; i < d.queuePassenger.size() && i < line.size(); ++i) RecolorQueued(i);
         ShowPassengerLeft();
-        CheckFirstPassenger();
     }
+    --sortsRunning_;
+    // A vehicle that arrived during the sort waited for it; the head may board now.
+    CheckFirstPassenger();
     Clicker::Activate = true;
     if (fxSort) fxSort->Stop();
 }
@@ -204,12 +211,15 @@ engine::Routine GameController::IEShuffleBus() {
 // VIP ------------------------------------------------------------------------
 
 bool GameController::CallVip() {
-    if (isVipActivate) return false;
+    // A level without a VIP slot has nowhere to lift a vehicle to: the
+    // booster is refused and the caller keeps it.
+    if (isVipActivate || !gamePlayData_->parkingVip) return false;
     if (PlayScreens* screens = PlayScreens::Current()) screens->Toast(GameText::CHOOSE_A_VEDICLE);
     ++gamePlayData_->totalUsedBoosterVipSlot;
     VibrateUtil::VibrateMediumImpact();
     isVipActivate = true;
-    if (gamePlayData_->parkingVip) gamePlayData_->parkingVip->gameObject().SetActive(true);
+    vipLanded_ = false;
+    gamePlayData_->parkingVip->gameObject().SetActive(true);
     return true;
 }
 

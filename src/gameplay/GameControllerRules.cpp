@@ -34,6 +34,7 @@ void GameController::PlayerTouchBus(BusMovement* vehicle) {
     heli->Show()->GapBus(vehicle, gamePlayData_->parkingVip, engine::Delegate<void()>::FromLambda(this, [this] {
         if (gamePlayData_->parkingVip) gamePlayData_->parkingVip->gameObject().SetActive(false);
         isVipActivate = false;
+        vipLanded_ = false;
     }));
 }
 
@@ -72,6 +73,7 @@ void GameController::BusEnteredParkingVip(const std::any& obj) {
     BusParking* slot = nullptr;
     if (auto* p = std::any_cast<VipParking*>(&obj)) slot = *p;
     else if (auto* q = std::any_cast<BusParking*>(&obj)) slot = *q;
+    vipLanded_ = true;
     FillParkingVip(slot);
     ++gamePlayData_->countBusInParking;
 }
@@ -143,7 +145,10 @@ void GameController::SortQueue() {
 
 void GameController::CheckFirstPassenger() {
     GamePlayData& d = *gamePlayData_;
-    if (!d.isPlay || d.queuePassenger.empty()) return;
+    // While a sort rebuilds the line nobody boards: the sort counted the free
+    // seats at its start, and a boarding in between would make it put more
+    // passengers of a colour at the head than there are seats for them.
+    if (!d.isPlay || d.queuePassenger.empty() || sortsRunning_ > 0) return;
     int id = d.queuePassenger[0]->id;
     for (BusParking* slot : d.Unlocked()) {
         BusMovement* v = slot->GetBusMovement();
@@ -168,6 +173,8 @@ void GameController::AddFirstPassengerToBus(BusParking* slot) {
 }
 
 void GameController::MovePassengerToBus(Passenger* p, BusParking* slot) {
+    // A passenger taken during a sort's flicker may still wear a borrowed colour.
+    p->ChangeColor(GetIdColorPassengerByID(p->id));
     ++gamePlayData_->countPassengerMoveToBus;
     p->MoveToBus(slot, engine::Delegate<void()>::FromLambda(this, [this] {
         if (--gamePlayData_->countPassengerMoveToBus == 0) CheckFailGame();
@@ -214,7 +221,8 @@ void GameController::CheckFailGame() {
     engine::Log::Infof("countPassengerMoveToBus: {0}, countParkingBusy: {1}, countBusInParking: {2}, isFillPassenger: {3}",
                        d.countPassengerMoveToBus, d.countParkingBusy, d.countBusInParking,
                        d.isFillPassenger ? "True" : "False");
-    if (!d.isPlay) return;
+    // A sort ends with the boarding check, which runs this again.
+    if (!d.isPlay || sortsRunning_ > 0) return;
     if (d.countPassengerMoveToBus == 0 && d.countParkingBusy == static_cast<int>(d.Unlocked().size()) &&
         d.countBusInParking == d.countParkingBusy)
         FailGame();

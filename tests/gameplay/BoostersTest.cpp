@@ -4,8 +4,16 @@
 
 #include "GamePlayFixture.h"
 #include "gameplay/BaseEmojiController.h"
+#include "data/SystemData.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
+#include "game/EventDispatcher.h"
 #include "gameplay/Helicopter.h"
+#include "ui/screens/GameCanvas.h"
+
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
 
 class BoostersTest : public GamePlayFixture {
 protected:
@@ -230,4 +238,144 @@ TEST_F(BoostersTest, SadEmojisShowOnlyOverTheFirstEighteenAndAllReturnAtTheEnd) 
     EXPECT_TRUE(gc().listEmojiHappyShow.empty());
     auto* emojis = BaseEmojiController::Instance;
     EXPECT_EQ(emojis->queueEmojiSad.size() + emojis->queueEmojiHappy.size(), emojis->emojis.size());
+}
+
+// A vehicle that arrives while the sort flickers the queue's colours must
+// still be boarded by its own colour only. A partly filled vehicle stands in
+// a slot, so the sort rebuilds the head of the line; the arrival lands on a
+// different moment of the flicker for each seed. Afterwards the seats left
+// per colour must equal the passengers left per colour, and the level must
+// still be won.
+TEST_F(BoostersTest, SortDuringAnArrivalBoardsTrueColoursAndKeepsTheLevelWinnable) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{1, 0, -6, -10, 0}, {0, 0, 6, -10, 0}, {2, 0, 0, -10, 0}},
+               {2, 2, 1, 1, 1, 1, 0, 0, 0, 0, 2, 2});
+    StartGame(1);
+    for (int seed = 0; seed < 12; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        engine::Random::Seed(static_cast<std::uint32_t>(seed));
+        if (seed > 0) {
+            engine::Prefs::SetInt("Level", 1);  // the win moved the player on
+            EventDispatcher::Instance()->PostEvent(EventID::PlayGame, {});
+            ASSERT_TRUE(play().isPlay);
+        }
+        Run(2.0);
+        BusMovement* one = VehicleAt(-4.8f, -8);
+        BusMovement* zero = VehicleAt(4.8f, -8);
+        BusMovement* two = VehicleAt(0, -8);
+        ASSERT_TRUE(zero && one && two);
+        Park(two);
+        ASSERT_TRUE(RunUntil([&] { return two->countPassengerInBus == 2; }, 10.0));
+        // The drive takes about 0.7 s; the flicker runs from the next frame for 1.2 s.
+        gc().PlayerTouchBus(zero);
+        Run(0.05 * seed);
+        gc().SortPassenger();
+        ASSERT_TRUE(RunUntil([&] { return Clicker::Activate && zero->isEnteredParkingLot; }, 5.0));
+        ASSERT_TRUE(RunUntil([&] { return play().countPassengerMoveToBus == 0; }, 10.0));
+        EXPECT_EQ(SeatsToFill(), LineByColour());
+        for (std::size_t i = 0; i < play().queuePassenger.size(); ++i) {
+            const Passenger* p = play().queuePassenger[i];
+            EXPECT_EQ(p->id, play().Colors()[i]);
+            EXPECT_EQ(p->skinnedMeshRenderer->material, gc().GetIdColorPassengerByID(p->id)) << "a borrowed colour";
+        }
+        gc().PlayerTouchBus(one);
+        ASSERT_TRUE(RunUntil([&] { return play().isEndGame; }, 20.0));
+        EXPECT_TRUE(play().pass) << "the level could not be won";
+    }
+}
+
+// A play that ends under the VIP booster: during the lift (the vehicle never
+// reached the slot: the booster comes back) or after the vehicle was set
+// down (it was used). Either way the next play starts disarmed, its first
+// tap drives the vehicle, and the booster can be called again.
+TEST_F(BoostersTest, AnEndDuringTheVipLiftDisarmsItAndGivesBackAnUnusedBooster) {
+    struct Case {
+        const char* name;
+        bool replay;        // a replay, or a plain end and a new play
+        bool waitToLand;    // end once the vehicle is in the VIP slot
+        int boostersAfter;  // of the one the HUD spent
+    };
+    for (const Case& c : {Case{"replay mid-lift", true, false, 1}, Case{"end mid-lift", false, false, 1},
+                          Case{"replay after landing", true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        WriteLayout(1, 3, 0);
+        WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 6, -10, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+        SystemData::SetCountVipBooster(1);
+        StartGame(1);
+        Run(1.0);
+        GameCanvas::Instance()->OnClickVipParking();
+        ASSERT_TRUE(gc().isVipActivate);
+        ASSERT_EQ(SystemData::CountVipBooster(), 0);
+        BusMovement* lifted = VehicleAt(-4.8f, -8);
+        TapWorld(-4.8f, -8);
+        ASSERT_TRUE(Helicopter::Instance && Helicopter::Instance->IsWorking);
+        if (c.waitToLand) ASSERT_TRUE(RunUntil([&] { return lifted->isEnteredParkingLot; }, 20.0));
+        else Run(0.5);
+        ASSERT_TRUE(gc().isVipActivate) << "still lifting";
+        if (c.replay) {
+            gc().ReplayGame();
+        } else {
+            gc().CancelGame();
+            engine::Prefs::SetInt("Level", 1);
+            EventDispatcher::Instance()->PostEvent(EventID::PlayGame, {});
+        }
+        Run(1.0);
+        EXPECT_FALSE(gc().isVipActivate);
+        EXPECT_FALSE(play().parkingVip->gameObject().activeSelf());
+        EXPECT_FALSE(Helicopter::Instance->gameObject().activeSelf());
+        EXPECT_EQ(SystemData::CountVipBooster(), c.boostersAfter);
+
+        BusMovement* driven = VehicleAt(-4.8f, -8);
+        ASSERT_NE(driven, nullptr);
+        TapWorld(-4.8f, -8);
+        EXPECT_FALSE(Helicopter::Instance->IsWorking);
+        ASSERT_TRUE(RunUntil([&] { return driven->isEnteredParkingLot; }, 5.0));
+        EXPECT_EQ(play().parkingVip->GetBusMovement(), nullptr) << "an ordinary tap went to the VIP slot";
+
+        trace.clear();
+        SystemData::SetCountVipBooster(1);
+        GameCanvas::Instance()->OnClickVipParking();
+        EXPECT_TRUE(gc().isVipActivate);
+        EXPECT_EQ(play().totalUsedBoosterVipSlot, 1);
+        EXPECT_EQ(CountTrace("toast", "text", "Choose a vehicle"), 1);
+        gc().CancelGame();
+    }
+}
+
+// A sort or shuffle cut short by the end of the play stops its effect too.
+TEST_F(BoostersTest, ABoosterCutShortByTheEndLeavesNoEffectRunning) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, -6, -10, 0}, {0, 0, 6, -10, 0}}, {0, 0, 0, 0, 0, 0, 0, 0});
+    StartGame(1);
+    for (bool sort : {true, false}) {
+        SCOPED_TRACE(sort ? "sort" : "shuffle");
+        Run(1.0);
+        engine::ParticleSystem* fx = sort ? gc().fxSort : gc().fxShuffle;
+        if (sort) gc().SortPassenger();
+        else gc().ShuffleBus();
+        Run(0.5);
+        ASSERT_TRUE(fx->isPlaying());
+        gc().ReplayGame();
+        EXPECT_FALSE(fx->isPlaying());
+        Run(3.0);
+        EXPECT_FALSE(fx->isPlaying());
+        EXPECT_TRUE(Clicker::Activate) << "the new play takes taps";
+    }
+}
+
+// A level whose layout cannot be read is played with whatever was built,
+// which has no VIP slot to lift a vehicle into.
+TEST_F(BoostersTest, TheVipBoosterIsRefusedAndKeptInALevelWithoutAVipSlot) {
+    WriteLevel(1, {{0, 0, -6, -10, 0}}, {0, 0, 0, 0});
+    std::ofstream(overlay / "Levels" / "Level1.json") << "not a layout";
+    SystemData::SetCountVipBooster(1);
+    StartGame(1);
+    Run(1.0);
+    ASSERT_TRUE(play().isPlay);
+    ASSERT_EQ(play().parkingVip, nullptr);
+    GameCanvas::Instance()->OnClickVipParking();
+    EXPECT_FALSE(gc().isVipActivate);
+    EXPECT_EQ(SystemData::CountVipBooster(), 1);
+    EXPECT_EQ(play().totalUsedBoosterVipSlot, 0);
+    EXPECT_EQ(CountTrace("toast", "text", "Choose a vehicle"), 0);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "gameplay/Passenger.h"
 #include "game/RemoteConfigManager.h"
 #include "kit/firebase/FirebaseManager.h"
+#include "level/ConveyorBelt.h"
+#include "level/Garage.h"
 #include "platform/firebase/Crashlytics.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
@@ -146,6 +149,35 @@ protected:
             if (std::fabs(p.x - worldX) < 0.01f && std::fabs(p.z - worldZ) < 0.01f) return v;
         }
         return nullptr;
+    }
+
+    // Seats not yet claimed, per colour: on every vehicle still about, and
+    // on those still waiting in garages and on belts. A belt vehicle stands
+    // for its entry until it reaches a slot, so only its entry is counted.
+    std::map<int, int> SeatsToFill() {
+        static constexpr int kSeatsBySize[] = {4, 6, 10};
+        std::map<int, int> seats;
+        scene.ForEachObject([&seats](engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (const auto* g = o.GetComponent<Garage>())
+                for (std::size_t i = static_cast<std::size_t>(g->countSpawnCar); i < g->cars.size(); ++i)
+                    seats[g->cars[i].carColor] += kSeatsBySize[g->cars[i].carSize];
+            if (const auto* b = o.GetComponent<ConveyorBelt>())
+                for (std::size_t i = 0; i < b->carInfos.size(); ++i)
+                    if (!b->IsEmptied(static_cast<int>(i)))
+                        seats[b->carInfos[i].carColor] += kSeatsBySize[b->carInfos[i].carSize];
+            if (const auto* v = o.GetComponent<BusMovement>()) {
+                const bool onItsBelt = v->indexInConveyorBelt >= 0 && !v->isEnteredParkingLot;
+                if (!onItsBelt && v->maxSeat > v->countPassenger) seats[v->id] += v->maxSeat - v->countPassenger;
+            }
+        });
+        return seats;
+    }
+
+    std::map<int, int> LineByColour() {
+        std::map<int, int> line;
+        for (int id : play().Colors()) ++line[id];
+        return line;
     }
 
     void TapScreen(glm::vec2 screen) {
