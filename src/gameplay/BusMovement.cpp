@@ -1,6 +1,7 @@
 #include "gameplay/BusMovement.h"
 
 #include <cmath>
+#include <utility>
 
 #include "data/AudioManager.h"
 #include "data/VibrateUtil.h"
@@ -48,6 +49,7 @@ void BusMovement::OnDisable() {
         EventDispatcher::Instance()->RemoveListener(EventID::EndGame, {this, &BusMovement::OnEndGame});
     isMove = false;
     engine::Tweens::Kill(transform());
+    ReturnLeavingEmoji();
 }
 
 void BusMovement::OnEndGame(const std::any&) { gameObject().SetActive(false); }
@@ -257,14 +259,28 @@ void BusMovement::ScalePop() {
 void BusMovement::MoveOut(std::span<const glm::vec3> listPoint, Action finish) {
     currentMoveSpeed = MaxSpeed;
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(SoundKey::CarComplete);
-    // Taken and never shown nor given back: the emoji set is fixed, so this
-    // keeps the emoji count of a play as the design has it.
-    if (BaseEmojiController::Instance) BaseEmojiController::Instance->GetEmojiHappy();
+    // A happy face over the full vehicle as it leaves. The emoji set is small
+    // and shared by every play, so it goes back when the drive-out ends or
+    // the play ends under it.
+    ReturnLeavingEmoji();
+    leavingEmoji_ = BaseEmojiController::Instance ? BaseEmojiController::Instance->GetEmojiHappy() : nullptr;
+    if (leavingEmoji_ && leavingEmoji_->emojiParticle) {
+        glm::vec3 p = transform().position();
+        leavingEmoji_->emojiParticle->transform().SetPosition({p.x, 3.5f, p.z});
+        leavingEmoji_->emojiParticle->SetActive(true);
+        if (auto* ps = leavingEmoji_->emojiParticle->GetComponent<engine::ParticleSystem>()) ps->Play();
+    }
     driveOutFinish_ = finish;
     StartMove(listPoint, true, {this, &BusMovement::DriveOutDone});
 }
 
+void BusMovement::ReturnLeavingEmoji() {
+    Emoji* e = std::exchange(leavingEmoji_, nullptr);
+    if (e && BaseEmojiController::Instance) BaseEmojiController::Instance->ReturnEmoji(e);
+}
+
 void BusMovement::DriveOutDone() {
+    ReturnLeavingEmoji();
     riders_.clear();
     gameObject().GetComponentsInChildren<Passenger>(riders_, true);
     for (Passenger* p : riders_) {

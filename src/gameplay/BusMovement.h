@@ -24,6 +24,7 @@
 
 class BusParking;
 class Passenger;
+struct Emoji;
 namespace engine {
 class Animation;
 class BoxCollider;
@@ -117,6 +118,7 @@ public:
     }
 
 private:
+    void ReturnLeavingEmoji();
     engine::Routine IEMove();
     void OnMovement();
     void OnFinishPointTarget();
@@ -136,6 +138,7 @@ private:
     glm::vec3 bumpStart_{0.0f};
     glm::vec3 bumpHitPoint_{0.0f};
     Action driveOutFinish_;
+    Emoji* leavingEmoji_ = nullptr;  // shown while it drives out full
     // Reused at every drive-out, so a leaving vehicle costs no allocation
     // once its pool has seen one full load.
     std::vector<Passenger*> riders_;

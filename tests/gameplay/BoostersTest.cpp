@@ -379,3 +379,47 @@ TEST_F(BoostersTest, TheVipBoosterIsRefusedAndKeptInALevelWithoutAVipSlot) {
     EXPECT_EQ(play().totalUsedBoosterVipSlot, 0);
     EXPECT_EQ(CountTrace("toast", "text", "Choose a vehicle"), 0);
 }
+
+// A full vehicle shows a happy face as it drives out. The scene's few happy
+// emojis serve every play, so each must come back: over two plays more
+// vehicles leave than there are happy emojis, and every one still shows it.
+TEST_F(BoostersTest, EveryLeavingVehicleShowsAHappyEmojiAndEachComesBack) {
+    WriteLayout(1, 4, 0);
+    std::vector<TestCar> cars;
+    std::vector<int> guests;
+    for (int c = 0; c < 3; ++c) {
+        cars.push_back({c, 0, -8.0f + 8.0f * static_cast<float>(c), -10, 0});
+        guests.insert(guests.end(), 4, c);
+    }
+    WriteLevel(1, cars, guests);
+    StartGame(1);
+    BaseEmojiController* emojis = BaseEmojiController::Instance;
+    ASSERT_NE(emojis, nullptr);
+    const std::size_t happy = emojis->queueEmojiHappy.size();
+    ASSERT_LT(happy, 2 * cars.size()) << "the case needs more drive-outs than happy emojis";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(::testing::Message() << "play " << round);
+        if (round > 0) {
+            engine::Prefs::SetInt("Level", 1);
+            EventDispatcher::Instance()->PostEvent(EventID::PlayGame, {});
+        }
+        Run(2.0);
+        for (const TestCar& car : cars) {
+            BusMovement* v = VehicleAt(0.8f * car.x, 0.8f * car.y);
+            ASSERT_NE(v, nullptr);
+            gc().PlayerTouchBus(v);
+            ASSERT_TRUE(RunUntil([v] { return v->isEnteredParkingLot && v->isMove; }, 15.0));
+            glm::vec3 at = v->transform().position();
+            bool shown = false;
+            for (const Emoji& e : emojis->emojis) {
+                if (e.emojiType != EmojiType::happy || !e.emojiParticle->activeSelf()) continue;
+                glm::vec3 p = e.emojiParticle->transform().position();
+                shown |= std::fabs(p.x - at.x) < 1.0f && std::fabs(p.z - at.z) < 1.0f;
+            }
+            EXPECT_TRUE(shown) << "no happy emoji over the vehicle leaving colour " << car.color;
+        }
+        ASSERT_TRUE(RunUntil([&] { return play().isEndGame; }, 15.0));
+        EXPECT_TRUE(play().pass);
+        EXPECT_EQ(emojis->queueEmojiHappy.size(), happy) << "happy emojis not given back";
+    }
+}
