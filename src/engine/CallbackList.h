@@ -47,6 +47,12 @@ public:
     ~CallbackList() { Release(); }
 
     void Add(const Callback& cb) { Mutable().push_back(cb); }
+    // Runs before the callbacks added so far: for an observer that must see
+    // the moment before the others act on it.
+    void AddFirst(const Callback& cb) {
+        std::vector<Callback>& items = Mutable();
+        items.insert(items.begin(), cb);
+    }
 
     // Takes the memory for `count` callbacks now, so an object made ahead of
     // play (a pooled one) does not allocate on its first Add.

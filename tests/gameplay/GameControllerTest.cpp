@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "GamePlayFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasMapping.h"
+#include "engine/ui/RectTransform.h"
 #include "level/LevelLoader.h"
 #include "ui/screens/PopupRate.h"
 
@@ -408,4 +411,49 @@ TEST_F(GameControllerTest, AFullVehicleBoardsNoMorePassengers) {
     EXPECT_EQ(play().Colors().size(), 4u) << "the fifth passenger of its colour still waits";
     EXPECT_EQ(play().queuePassenger.size(), 4u);
     EXPECT_EQ(play().countPassengerMoveToBus, 0);
+}
+
+// Real clicks on buttons whose action opens or closes a popup (and so
+// blocks input for its fade) are reported once each, with the screen they
+// were made on.
+TEST_F(GameControllerTest, ClicksOnButtonsThatOpenOrClosePopupsAreReportedOnce) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    Run(1.0);
+    struct Click {
+        const char* parent;
+        const char* button;
+        const char* reported;
+    };
+    for (const Click& c : {Click{"TopBar", "OnClickSetting", "btn_setting"}, Click{"panel", "OnClickClose", "btn_close"},
+                           Click{"Boosters", "OnClickSortBooster", "btn_booster_sort"},
+                           Click{"panel", "OnClickClose", "btn_close"}}) {
+        SCOPED_TRACE(c.button);
+        engine::GameObject* button = nullptr;
+        scene.ForEachObject([&](engine::GameObject& o) {
+            if (!button && o.activeInHierarchy() && o.name() == c.button && o.parent() &&
+                o.parent()->name() == c.parent && o.GetComponent<engine::Button>())
+                button = &o;
+        });
+        ASSERT_NE(button, nullptr);
+        glm::vec2 centre = engine::CanvasMapping::Current()
+                               .ToScreenRect(button->GetComponent<engine::RectTransform>()->canvasRect())
+                               .center();
+        trace.clear();
+        engine::Input::PointerMoved(centre);
+        TapScreen(centre);
+        Run(1.0);
+        std::vector<nlohmann::json> clicks;
+        bool popup = false;
+        for (const auto& line : trace) {
+            if (line.value("type", "") == "popup") popup = true;
+            if (line.value("type", "") == "analytics" && line.value("name", "") == "button_click")
+                clicks.push_back(line["params"]);
+        }
+        EXPECT_TRUE(popup) << "the click opened or closed no popup";
+        ASSERT_EQ(clicks.size(), 1u);
+        EXPECT_EQ(clicks[0], nlohmann::json::parse(std::string(R"([["name",")") + c.reported +
+                                                   R"("],["screen_name","Game"]])"));
+    }
 }

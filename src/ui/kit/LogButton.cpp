@@ -8,7 +8,10 @@
 
 void LogButton::OnEnable() {
     button_ = GetComponent<engine::Button>();
-    if (button_) button_->onClick.Add(engine::Delegate<void()>(this, &LogButton::OnClick));
+    // First in line: the button's own action may open or close a popup,
+    // whose fade blocks input and may change the current screen, and the
+    // click is reported as it was made.
+    if (button_) button_->onClick.AddFirst(engine::Delegate<void()>(this, &LogButton::OnClick));
 }
 
 void LogButton::OnDisable() {

@@ -1,7 +1,8 @@
 #pragma once
 // Reports each click of its button to analytics ("button_click") with the
-// button's configured name and the current screen. It listens only while
-// active, so hidden buttons report nothing.
+// button's configured name and the current screen, before the button's own
+// actions run. It listens only while active, so hidden buttons report
+// nothing.
 
 #include <string>
 
