@@ -49,6 +49,7 @@ void ColliderTree::Add(BoxCollider& collider) {
     Widen(collider.cached_);
     collider.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
+    collider.transform().AddCollidersBelow(1);
 }
 
 void ColliderTree::Remove(BoxCollider& collider) {
@@ -61,23 +62,46 @@ void ColliderTree::Remove(BoxCollider& collider) {
     last->slot_ = collider.slot_;
     colliders_.pop_back();
     collider.slot_ = -1;
+    collider.transform().AddCollidersBelow(-1);
+    if (collider.shapeChanged_) std::erase(reshaped_, &collider);
+    collider.shapeChanged_ = false;
 }
 
 void ColliderTree::ShapeChanged(BoxCollider& collider) {
-    if (collider.proxy_ < 0) return;
+    if (collider.proxy_ < 0 || collider.shapeChanged_) return;
     collider.shapeChanged_ = true;
-    shapesChanged_ = true;
+    reshaped_.push_back(&collider);
 }
 
+void ColliderTree::Moved(Transform& transform) { moved_.push_back(&transform); }
+
+void ColliderTree::ForgetMoved(Transform& transform) { std::erase(moved_, &transform); }
+
 void ColliderTree::Sync() {
-    std::uint64_t changeCount = Transform::changeCount();
-    if (changeCount == syncedChangeCount_ && !shapesChanged_) return;
-    for (BoxCollider* collider : colliders_) {
-        std::uint64_t stamp = ChainStamp(collider->transform());
-        if (stamp > collider->cachedStamp_ || collider->shapeChanged_) Refresh(*collider, stamp);
+    // Taken off the list before the walk: refreshing reads world poses, which
+    // changes nothing, so no transform can join the list meanwhile.
+    for (Transform* transform : moved_) {
+        transform->queued_ = false;
+        RefreshUnder(*transform);
     }
-    syncedChangeCount_ = changeCount;
-    shapesChanged_ = false;
+    moved_.clear();
+    for (BoxCollider* collider : reshaped_)
+        if (collider->shapeChanged_) Refresh(*collider, ChainStamp(collider->transform()));
+    reshaped_.clear();
+}
+
+void ColliderTree::RefreshUnder(Transform& transform) {
+    if (transform.collidersBelow_ == 0) return;
+    const GameObject& object = transform.gameObject();
+    for (const auto& component : object.components()) {
+        auto* collider = dynamic_cast<BoxCollider*>(component.get());
+        if (!collider || collider->proxy_ < 0) continue;
+        // A transform moved twice, or a parent and its child both moved,
+        // is refreshed once: the stamp says whether it already was.
+        const std::uint64_t stamp = ChainStamp(collider->transform());
+        if (stamp > collider->cachedStamp_) Refresh(*collider, stamp);
+    }
+    for (const auto& child : object.children()) RefreshUnder(child->transform());
 }
 
 void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {

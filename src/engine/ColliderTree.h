@@ -7,7 +7,10 @@
 // holds what a query may meet. World poses are cached: Sync() runs before
 // every query and refreshes the colliders whose transform chain (or own
 // centre or size) changed since the last query, so a query made right after a
-// move in the same frame sees the move.
+// move in the same frame sees the move. Its cost follows what moved: every
+// transform with live colliders on or under it reports its changes (Moved),
+// and Sync walks only those transforms' collider-holding subtrees. Objects
+// without colliders (walking passengers, tweened UI) cost it nothing.
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +31,9 @@ public:
     void Add(BoxCollider& collider);
     void Remove(BoxCollider& collider);
     void ShapeChanged(BoxCollider& collider);
+    // From Transform: `transform` changed and has colliders on or under it.
+    void Moved(Transform& transform);
+    void ForgetMoved(Transform& transform);
 
     void Sync();
 
@@ -46,12 +52,13 @@ public:
 private:
     ColliderTree() = default;
     void Refresh(BoxCollider& collider, std::uint64_t stamp);
+    void RefreshUnder(Transform& transform);
     void Widen(const Footprint& footprint);
 
     b2DynamicTree tree_;
     std::vector<BoxCollider*> colliders_;
-    std::uint64_t syncedChangeCount_ = 0;
-    bool shapesChanged_ = false;
+    std::vector<Transform*> moved_;
+    std::vector<BoxCollider*> reshaped_;
     float heightMin_ = 0.0f, heightMax_ = 0.0f;
 };
 

@@ -130,7 +130,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    // The live colliders under this object now count for the new ancestors.
+    const int colliders = transform_.collidersBelow();
+    if (colliders && parent_) parent_->transform_.AddCollidersBelow(-colliders);
     parent_ = newParent;
+    if (colliders && parent_) parent_->transform_.AddCollidersBelow(colliders);
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     transform_.MarkChanged();  // the world pose may move even when the local one stays
 

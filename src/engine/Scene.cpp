@@ -157,17 +157,31 @@ void Scene::Step(double unscaledStep) {
     }
 }
 
+namespace {
+// The queued objects still in the scene that no queued ancestor takes with
+// it: a queued object's subtree goes with it, so the walk stops there.
+void CollectDoomed(GameObject& o, std::vector<GameObject*>& out) {
+    if (o.destroyed()) {
+        out.push_back(&o);
+        return;
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) CollectDoomed(*o.GetChild(i), out);
+}
+}  // namespace
+
 void Scene::FlushDestroyed() {
     // Destroying may queue more (OnDestroy destroying others): loop until done.
     while (!pendingDestroy_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(pendingDestroy_);
-        for (GameObject* o : batch) {
-            // A parent in the same batch may already have taken this one with it.
-            bool stillThere = false;
-            ForEachObject([&](GameObject& x) { stillThere = stillThere || &x == o; });
-            if (stillThere) DestroyNow(o);
-        }
+        flushing_.swap(pendingDestroy_);
+        // One walk of the scene for the whole batch. Its entries are only
+        // compared, never followed: one may have gone with an object
+        // destroyed earlier (queued from that object's OnDestroy).
+        doomed_.clear();
+        for (auto& root : roots_) CollectDoomed(*root, doomed_);
+        std::sort(doomed_.begin(), doomed_.end());
+        for (GameObject* o : flushing_)
+            if (std::binary_search(doomed_.begin(), doomed_.end(), o)) DestroyNow(o);
+        flushing_.clear();
     }
 }
 

@@ -134,6 +134,7 @@ private:
     std::size_t liveCount_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> flushing_, doomed_;  // FlushDestroyed's lists, kept for their room
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
     std::string pendingLoad_;

@@ -1,5 +1,7 @@
 #include "engine/Transform.h"
 
+#include "engine/ColliderTree.h"
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -72,6 +74,19 @@ Transform* Transform::parent() const {
 
 glm::vec3 Transform::localEulerAngles() const { return rot::ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(rot::Euler(d)); }
+
+Transform::~Transform() {
+    if (queued_) ColliderTree::Instance().ForgetMoved(*this);
+}
+
+void Transform::AddCollidersBelow(int count) {
+    for (Transform* t = this; t; t = t->parent()) t->collidersBelow_ += count;
+}
+
+void Transform::QueueMoved() {
+    queued_ = true;
+    ColliderTree::Instance().Moved(*this);
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();

@@ -16,6 +16,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
@@ -58,14 +61,29 @@ public:
     // parent chain tells whether a world pose may have moved.
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t changeCount() { return s_changeCount; }
-    void MarkChanged() { changeStamp_ = ++s_changeCount; }
+    void MarkChanged() {
+        changeStamp_ = ++s_changeCount;
+        if (collidersBelow_ > 0 && !queued_) QueueMoved();
+    }
+
+    // Live box colliders on this transform or under it (kept by ColliderTree).
+    // A change of a transform that has any is queued for the tree, so a query
+    // refreshes the colliders that moved and looks at no others.
+    int collidersBelow() const { return collidersBelow_; }
+    // Adds `count` (negative to take away) here and on every ancestor.
+    void AddCollidersBelow(int count);
 
 private:
+    friend class ColliderTree;
+    void QueueMoved();
+
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     std::uint64_t changeStamp_ = 0;
+    int collidersBelow_ = 0;
+    bool queued_ = false;  // in the collider tree's list of moved transforms
     static inline std::uint64_t s_changeCount = 0;
 };
 
