@@ -4,12 +4,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "level/CarColors.h"
 #include "level/ConveyorBelt.h"
 #include "level/Garage.h"
 #include "level/Heading.h"
 #include "level/LevelFile.h"
+#include "level/LevelFileCache.h"
 #include "level/LevelSpace.h"
 #include "level/LevelVehicle.h"
 #include "level/PoolManager.h"
@@ -45,16 +45,10 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadElement(int level) {
     totalCar = 0;
-    levelData.reset();
-    std::optional<std::string> text = engine::Resources::LoadText(kLevelFilePath + std::to_string(level));
-    if (!text) {
-        engine::Log::Error(LevelFile::kFileNotFound);
-        return;
-    }
-    levelData = LevelFile::Parse(*text);
-    if (!levelData) {
-        engine::Log::Error(LevelFile::kParseFailed);
-        return;
+    switch (LevelFileCache::Load(kLevelFilePath + std::to_string(level), levelData)) {
+        case LevelFileCache::Fault::kNone: break;
+        case LevelFileCache::Fault::kNotFound: engine::Log::Error(LevelFile::kFileNotFound); return;
+        case LevelFileCache::Fault::kParseFailed: engine::Log::Error(LevelFile::kParseFailed); return;
     }
     const LevelData& d = levelData->LevelData;
     for (const CarInfo& car : d.CarInfo) PlaceCar(car);
