@@ -36,7 +36,7 @@ TEST_F(BadInputTest, TapsDuringSortOrShuffleOrOverTheUiMoveNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteLayout(1, 4, 0);
-        WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, 5, -10, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+        WriteLevel(1, {{.y = -10}, {.color = 1, .x = 5, .y = -10}}, {0, 0, 0, 0, 1, 1, 1, 1});
         StartGame(1);
         Run(1.0);
         BusMovement* bus = VehicleAt(0, -8);
@@ -67,7 +67,7 @@ TEST_F(BadInputTest, BrokenLevelFileOrLayoutLeavesAPlayThatCanBeReplayed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteLayout(c.level, 4, 0);
-        WriteLevel(c.level, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+        WriteLevel(c.level, {{.y = -10}}, {0, 0, 0, 0});
         std::ofstream(overlay / c.brokenFolder / ("Level" + std::to_string(c.level) + ".json"))
             << R"({"LevelData": {"CarInfo": [)";
         logs.clear();

@@ -31,7 +31,7 @@ protected:
 TEST_F(BoostersTest, SortPutsTheColoursOfWaitingVehiclesAtTheHead) {
     WriteLayout(1, 3, 0);
     // red (0) and blue (1) get parked; green (2) stays in the lot.
-    WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 0, -10, 0}, {2, 0, 6, -10, 0}},
+    WriteLevel(1, {{.x = -6, .y = -10}, {.color = 1, .y = -10}, {.color = 2, .x = 6, .y = -10}},
                {0, 0, 1, 1, 1, 2, 2, 0, 0, 1, 2, 2});
     StartGame(1);
     Run(2.0);
@@ -52,7 +52,7 @@ TEST_F(BoostersTest, SortPutsTheColoursOfWaitingVehiclesAtTheHead) {
 
 TEST_F(BoostersTest, SortGrowsTheLineWhenAColourIsShortOfFreeSeats) {
     WriteLayout(1, 3, 0);
-    WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 6, -10, 0}}, {0, 1, 1, 1, 1, 0});
+    WriteLevel(1, {{.x = -6, .y = -10}, {.color = 1, .x = 6, .y = -10}}, {0, 1, 1, 1, 1, 0});
     StartGame(1);
     Run(2.0);
     BusMovement* red = VehicleAt(-4.8f, -8);
@@ -66,7 +66,7 @@ TEST_F(BoostersTest, SortGrowsTheLineWhenAColourIsShortOfFreeSeats) {
 
 TEST_F(BoostersTest, SortWithoutWaitingVehiclesGroupsTheQueueInPairs) {
     WriteLayout(1, 3, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 1, 0, 2, 1, 0});
+    WriteLevel(1, {{.y = -10}}, {0, 1, 0, 2, 1, 0});
     StartGame(1);
     Run(2.0);
     SortAndWait();
@@ -86,7 +86,7 @@ TEST_F(BoostersTest, SortWithoutWaitingVehiclesGroupsTheQueueInPairs) {
 // vehicle in the slots the sort groups the queue as if none were parked.
 TEST_F(BoostersTest, SortCountsAFullParkedVehicleAsNotWaiting) {
     WriteLayout(1, 3, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, -6, -10, 0}, {2, 0, 6, -10, 0}},
+    WriteLevel(1, {{.y = -10}, {.color = 1, .x = -6, .y = -10}, {.color = 2, .x = 6, .y = -10}},
                {0, 0, 0, 0, 1, 2, 1, 2, 2, 1});
     StartGame(1);
     Run(2.0);
@@ -108,8 +108,11 @@ TEST_F(BoostersTest, SortCountsAFullParkedVehicleAsNotWaiting) {
 TEST_F(BoostersTest, ShuffleSwapsColoursWithinASizeAndLeavesBusyVehiclesAlone) {
     WriteLayout(1, 3, 0);
     WriteLevel(1,
-               {{0, 0, -8, -12, 0}, {0, 0, -4, -12, 0}, {1, 0, 0, -12, 0}, {2, 1, 4, -12, 0},
-                {3, 0, 9, -12, 0}},
+               {{.x = -8, .y = -12},
+                {.x = -4, .y = -12},
+                {.color = 1, .y = -12},
+                {.color = 2, .size = 1, .x = 4, .y = -12},
+                {.color = 3, .x = 9, .y = -12}},
                {3, 3, 0, 0, 0, 0, 3, 3});
     StartGame(1);
     Run(1.0);
@@ -138,7 +141,10 @@ TEST_F(BoostersTest, ShuffleLeavesVehiclesOnABeltAlone) {
     WriteLayout(1, 3, 0);
     nlohmann::json belt = {{"conveyorBeltPosition", {{"x", 0}, {"y", -14.5}}},
                            {"cars", {{{"carColor", 2}}, {{"carColor", 2}}, {{"carColor", 2}}, {{"carColor", 2}}}}};
-    WriteLevel(1, {{0, 0, -8, -5, 0}, {1, 0, -3, -5, 0}, {0, 0, 3, -5, 0}, {1, 0, 8, -5, 0}},
+    WriteLevel(1, {{.x = -8, .y = -5},
+                   {.color = 1, .x = -3, .y = -5},
+                   {.x = 3, .y = -5},
+                   {.color = 1, .x = 8, .y = -5}},
                {0, 0, 0, 0, 1, 1, 1, 1}, nlohmann::json::array(), {belt});
     StartGame(1);
     Run(1.0);
@@ -161,7 +167,7 @@ TEST_F(BoostersTest, ShuffleLeavesVehiclesOnABeltAlone) {
 
 TEST_F(BoostersTest, CallVipTwiceRefusesTheSecondAndCountsOnce) {
     WriteLayout(1, 3, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    WriteLevel(1, {{.y = -10}}, {0, 0, 0, 0});
     StartGame(1);
     EXPECT_TRUE(gc().CallVip());
     EXPECT_FALSE(gc().CallVip());
@@ -175,7 +181,8 @@ TEST_F(BoostersTest, VipLiftFliesItsLegsAndTheFillTakesPassengersFromAnywhere) {
     std::vector<int> guests(45, 1);
     guests[3] = guests[20] = guests[40] = 2;
     // A six-seat vehicle of colour 2 at world (2, 0, -5), facing up.
-    WriteLevel(1, {{2, 1, 2.5f, -6.25f, 0}, {1, 2, -6, -12, 0}}, guests);
+    WriteLevel(1, {{.color = 2, .size = 1, .x = 2.5f, .y = -6.25f},
+                   {.color = 1, .size = 2, .x = -6, .y = -12}}, guests);
     StartGame(1);
     Run(4.0);
     BusMovement* vip = VehicleAt(2, -5);
@@ -214,7 +221,7 @@ TEST_F(BoostersTest, VipLiftFliesItsLegsAndTheFillTakesPassengersFromAnywhere) {
 
 TEST_F(BoostersTest, SadEmojisShowOnlyOverTheFirstEighteenAndAllReturnAtTheEnd) {
     WriteLayout(1, 3, 0);
-    WriteLevel(1, {{0, 2, 0, -10, 0}}, std::vector<int>(30, 1));
+    WriteLevel(1, {{.size = 2, .y = -10}}, std::vector<int>(30, 1));
     StartGame(1);
     int shown = 0;
     for (int cycle = 0; cycle < 12; ++cycle) {

@@ -50,7 +50,7 @@ TEST_F(BusMovementTest, AVehicleFourteenUnitsAheadBlocksAndSixteenDoesNot) {
     for (float gap : {14.0f, 16.0f}) {
         SCOPED_TRACE(gap);
         WriteLayout(1, 4, 0);
-        WriteLevel(1, {{0, 0, 0, -15, 0}, {1, 0, 0, (-12 + gap + 2.08f) / 0.8f, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+        WriteLevel(1, {{.y = -15}, {.color = 1, .y = (-12 + gap + 2.08f) / 0.8f}}, {0, 0, 0, 0, 1, 1, 1, 1});
         StartGame(1);
         BusMovement* tapped = VehicleAt(0, -12);
         ASSERT_NE(tapped, nullptr);
@@ -63,7 +63,7 @@ TEST_F(BusMovementTest, AVehicleFourteenUnitsAheadBlocksAndSixteenDoesNot) {
 TEST_F(BusMovementTest, BumpRunsAtSevenTimesTheDistanceAndReturnsExactly) {
     WriteLayout(1, 4, 0);
     // Box length 2.6 x 0.8 = 2.08: centres 5.08 apart leave a gap of 3.
-    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, 0, (-8 + 5.08f) / 0.8f, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+    WriteLevel(1, {{.y = -10}, {.color = 1, .y = (-8 + 5.08f) / 0.8f}}, {0, 0, 0, 0, 1, 1, 1, 1});
     StartGame(1);
     BusMovement* tapped = VehicleAt(0, -8);
     BusMovement* other = VehicleAt(0, -8 + 5.08f);
@@ -84,7 +84,7 @@ TEST_F(BusMovementTest, BumpRunsAtSevenTimesTheDistanceAndReturnsExactly) {
 
 TEST_F(BusMovementTest, ATapWhileMovingIsIgnored) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    WriteLevel(1, {{.y = -10}}, {0, 0, 0, 0});
     StartGame(1);
     BusMovement* bus = VehicleAt(0, -8);
     bus->Move();
@@ -115,7 +115,7 @@ TEST_F(BusMovementTest, AVehicleHaltsPastItsSlotsStopPointAlongTheWayIn) {
                                {"floorPoint", {c.stop.x, 0, 14.2}}};
         nlohmann::json layout = {{"slots", {slot}}, {"vip", slot}};
         std::ofstream(overlay / "Levels" / ("Level" + std::to_string(level) + ".json")) << layout.dump();
-        WriteLevel(level, {{0, 0, 0, -10, 0}}, {1, 1, 1, 1});
+        WriteLevel(level, {{.y = -10}}, {1, 1, 1, 1});
         StartGame(level);
         BusMovement* bus = VehicleAt(0, -8);
         ASSERT_NE(bus, nullptr);

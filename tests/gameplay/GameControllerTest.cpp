@@ -28,7 +28,7 @@ TEST_F(GameControllerTest, LevelsAboveThirtyLoadATwentiesLayoutAndKeepTheirNumbe
 
 TEST_F(GameControllerTest, ReplayWhilePlayingLogsAFailThenStartsAFreshRecord) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, -5, -10, 0}},
+    WriteLevel(1, {{.y = -10}, {.color = 1, .x = 5, .y = -10}, {.color = 2, .x = -5, .y = -10}},
                {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2});
     StartGame(1);
     Run(1.0);
@@ -57,7 +57,7 @@ TEST_F(GameControllerTest, ReplayWhilePlayingLogsAFailThenStartsAFreshRecord) {
 
 TEST_F(GameControllerTest, ReplayWhileNotPlayingDoesNothing) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    WriteLevel(1, {{.y = -10}}, {0, 0, 0, 0});
     StartGame(1);
     gc().CancelGame();
     trace.clear();
@@ -69,7 +69,7 @@ TEST_F(GameControllerTest, ReplayWhileNotPlayingDoesNothing) {
 TEST_F(GameControllerTest, QueueFillsOnePassengerEveryFifteenHundredthsUpToTwentyFive) {
     WriteLayout(1, 4, 0);
     std::vector<int> guests(30, 0);
-    WriteLevel(1, {{0, 2, 0, -10, 0}, {0, 2, 5, -10, 0}, {0, 2, -5, -10, 0}}, guests);
+    WriteLevel(1, {{.size = 2, .y = -10}, {.size = 2, .x = 5, .y = -10}, {.size = 2, .x = -5, .y = -10}}, guests);
     StartGame(1);
     EXPECT_EQ(play().queuePassenger.size(), 1u);  // the first appears at once
     Run(0.15);
@@ -84,7 +84,10 @@ TEST_F(GameControllerTest, QueueFillsOnePassengerEveryFifteenHundredthsUpToTwent
 
 TEST_F(GameControllerTest, ReservingTheThirdOfFourSlotsWarnsOneSpaceLeft) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, -8, -10, 0}, {1, 0, -3, -10, 0}, {2, 0, 3, -10, 0}, {3, 0, 8, -10, 0}},
+    WriteLevel(1, {{.x = -8, .y = -10},
+                   {.color = 1, .x = -3, .y = -10},
+                   {.color = 2, .x = 3, .y = -10},
+                   {.color = 3, .x = 8, .y = -10}},
                {4, 4, 4, 4});
     StartGame(1);
     std::vector<int> toastsAfter;
@@ -99,7 +102,7 @@ TEST_F(GameControllerTest, HeadBoardsTheEarlierSlotEvenWhenTheOtherArrivedFirst)
     WriteLayout(1, 3, 0);
     // Two red vehicles park while a blue passenger heads the line; the right
     // one drives the long way to slot 0 and arrives after the left one.
-    WriteLevel(1, {{0, 0, 10, -5, 0}, {0, 0, -7.5, -5, 0}, {1, 0, 0, -10, 0}},
+    WriteLevel(1, {{.x = 10, .y = -5}, {.x = -7.5, .y = -5}, {.color = 1, .y = -10}},
                {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1});
     StartGame(1);
     Run(2.0);
@@ -122,7 +125,7 @@ TEST_F(GameControllerTest, HeadBoardsTheEarlierSlotEvenWhenTheOtherArrivedFirst)
 
 TEST_F(GameControllerTest, WinIsDeclaredOnlyOnceTheLastVehicleHasDrivenOut) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    WriteLevel(1, {{.y = -10}}, {0, 0, 0, 0});
     StartGame(1);
     Run(1.0);
     Vehicles()[0]->Move();
@@ -138,7 +141,7 @@ TEST_F(GameControllerTest, OutOfSpaceWaitsForTheWalkingPassenger) {
     WriteLayout(1, 2, 0);
     // Slot 0 gets a red four-seater, slot 1 a blue one; the line wants red,
     // then green: the fail check must wait for the red passenger to sit.
-    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -10, 0}},
+    WriteLevel(1, {{.x = -5, .y = -10}, {.color = 1, .x = 5, .y = -10}, {.color = 2, .y = -10}},
                {0, 2, 2, 2, 2, 0, 0, 0, 1, 1, 1, 1});
     StartGame(1);
     Run(1.0);
@@ -156,7 +159,7 @@ TEST_F(GameControllerTest, OutOfSpaceWaitsForTheWalkingPassenger) {
 
 TEST_F(GameControllerTest, TwoFullVehiclesPullOutInOrderOfX) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, -8, -10, 0}, {1, 0, 8, -10, 0}}, {0, 1, 0, 1, 0, 1, 0, 1});
+    WriteLevel(1, {{.x = -8, .y = -10}, {.color = 1, .x = 8, .y = -10}}, {0, 1, 0, 1, 0, 1, 0, 1});
     StartGame(1);
     Run(1.0);
     BusMovement* a = VehicleAt(-6.4f, -8);
@@ -194,7 +197,7 @@ TEST_F(GameControllerTest, WinningLevelThreeUnratedAsksForARatingBeforeTheWinPop
         SCOPED_TRACE(c.rated);
         trace.clear();
         WriteLayout(c.level, 4, 0);
-        WriteLevel(c.level, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+        WriteLevel(c.level, {{.y = -10}}, {0, 0, 0, 0});
         engine::Prefs::SetInt("Rate", c.rated ? 1 : 0);
         StartGame(c.level);
         Run(1.0);
@@ -218,7 +221,7 @@ TEST_F(GameControllerTest, WinningLevelThreeUnratedAsksForARatingBeforeTheWinPop
 TEST_F(GameControllerTest, RunningOutOfSpaceOffersTheContinueOnce) {
     WriteLayout(1, 2, 0);
     // Two vehicles fill both slots and the head matches neither.
-    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -10, 0}},
+    WriteLevel(1, {{.x = -5, .y = -10}, {.color = 1, .x = 5, .y = -10}, {.color = 2, .y = -10}},
                {2, 2, 2, 2, 0, 0, 0, 0, 1, 1, 1, 1});
     StartGame(1);
     Run(1.0);
@@ -238,7 +241,7 @@ TEST_F(GameControllerTest, AVehicleInTheVipSlotCountsTowardsRunningOutOfSpace) {
     // One ordinary slot filled by red, the VIP slot by blue (which keeps two
     // seats free), the head wants green: out of space although the second
     // ordinary slot is still free.
-    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -14, 0}},
+    WriteLevel(1, {{.x = -5, .y = -10}, {.color = 1, .x = 5, .y = -10}, {.color = 2, .y = -14}},
                {2, 2, 2, 2, 0, 0, 0, 0, 1, 1});
     StartGame(1);
     Run(1.0);
@@ -256,7 +259,7 @@ TEST_F(GameControllerTest, AVehicleInTheVipSlotCountsTowardsRunningOutOfSpace) {
 // carries them, hidden, into whichever play takes it next.
 TEST_F(GameControllerTest, PassengersSeatedWhenThePlayEndsLeaveTheirVehicle) {
     WriteLayout(1, 2, 0);
-    WriteLevel(1, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}}, {0, 0, 1, 1, 1, 1, 0, 0});
+    WriteLevel(1, {{.x = -5, .y = -10}, {.color = 1, .x = 5, .y = -10}}, {0, 0, 1, 1, 1, 1, 0, 0});
     StartGame(1);
     Run(1.0);
     BusMovement* red = VehicleAt(-4, -8);
@@ -311,7 +314,9 @@ void ExpectRoute(const std::vector<QueuePlace>& route, const std::vector<int>& p
 // place on, straight along the line.
 TEST_F(GameControllerTest, JoinersWalkFromTheLastPlaceThroughTheCornerToTheirOwn) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 2, 0, -10, 0}, {0, 2, 5, -10, 0}, {0, 2, -5, -10, 0}}, std::vector<int>(26, 0));
+    WriteLevel(1, {{.size = 2, .y = -10},
+                   {.size = 2, .x = 5, .y = -10},
+                   {.size = 2, .x = -5, .y = -10}}, std::vector<int>(26, 0));
     StartGame(1);
     auto passengerMoves = [this] {
         std::vector<std::vector<QueuePlace>> routes;
@@ -358,7 +363,7 @@ TEST_F(GameControllerTest, JoinersWalkFromTheLastPlaceThroughTheCornerToTheirOwn
 // waits for the second to finish its drive, which is never cut short.
 TEST_F(GameControllerTest, TheWinWaitsForEveryVehicleStillDrivingOut) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, -8, -10, 0}, {1, 0, 8, -10, 0}}, {0, 1, 0, 1, 0, 1, 0, 1});
+    WriteLevel(1, {{.x = -8, .y = -10}, {.color = 1, .x = 8, .y = -10}}, {0, 1, 0, 1, 0, 1, 0, 1});
     StartGame(1);
     Run(1.0);
     BusMovement* red = VehicleAt(-6.4f, -8);
@@ -392,7 +397,7 @@ TEST_F(GameControllerTest, TheWinWaitsForEveryVehicleStillDrivingOut) {
 // line while it waits to pull out.
 TEST_F(GameControllerTest, AFullVehicleBoardsNoMorePassengers) {
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, 0, -10, 0}, {0, 0, 5, -10, 0}}, {0, 0, 0, 0, 0, 0, 0, 0});
+    WriteLevel(1, {{.y = -10}, {.x = 5, .y = -10}}, {0, 0, 0, 0, 0, 0, 0, 0});
     StartGame(1);
     Run(2.0);
     BusMovement* first = VehicleAt(0, -8);

@@ -13,7 +13,7 @@ TEST_F(MonkeyRegressionTest, APlayEndedBeforeTheGarageLooksReleasesNoVehicle) {
                                    {"direction", 2},
                                    {"cars", {Car({1, 0, 9.5f, -3.5f, 2}), Car({1, 0, 9.5f, -3.5f, 2})}}};
     WriteLayout(1, 4, 0);
-    WriteLevel(1, {{0, 0, -5, -5, 0}}, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}, nlohmann::json::array({garage}));
+    WriteLevel(1, {{.x = -5, .y = -5}}, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}, nlohmann::json::array({garage}));
     for (int framesBeforeTheEnd : {0, 1, 3}) {
         SCOPED_TRACE(framesBeforeTheEnd);
         StartGame(1);

@@ -40,10 +40,10 @@ std::string Quoted(std::string_view s) {
     return quoted;
 }
 
-const Json* Member(const Json& spec, std::string_view key) {
-    if (!spec.is_object()) return nullptr;
-    auto it = spec.find(key);
-    return it == spec.end() ? nullptr : &*it;
+const Json* Member(const Json& node, std::string_view key) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
 }
 
 [[noreturn]] void Bad(std::string_view key, std::string_view expected) {
@@ -53,28 +53,28 @@ const Json* Member(const Json& spec, std::string_view key) {
 std::map<std::string, LayoutBuilder::ComponentFactory, std::less<>>& Factories() {
     static std::map<std::string, LayoutBuilder::ComponentFactory, std::less<>> factories = [] {
         std::map<std::string, LayoutBuilder::ComponentFactory, std::less<>> kit;
-        kit["GameButton"] = [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
-            object.AddComponent<GameButton>()->buttonPreset = LayoutBuilder::Preset(spec);
+        kit["GameButton"] = [](engine::GameObject& object, const Json& node, engine::GameObject&) {
+            object.AddComponent<GameButton>()->buttonPreset = LayoutBuilder::Preset(node);
         };
-        kit["LogButton"] = [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
+        kit["LogButton"] = [](engine::GameObject& object, const Json& node, engine::GameObject&) {
             if (!object.GetComponent<engine::Button>()) throw LayoutError("LogButton on " + Quoted(object.name()) + ", which is not a button");
-            object.AddComponent<LogButton>()->_buttonName = LayoutBuilder::String(spec, "buttonName", object.name());
+            object.AddComponent<LogButton>()->_buttonName = LayoutBuilder::String(node, "buttonName", object.name());
             // Room for the operation the layout binds later and for the log,
             // which joins the click list whenever the popup shows.
             auto& clicks = object.GetComponent<engine::Button>()->onClick;
             clicks.Reserve(clicks.Count() + 2);
         };
-        kit["ToggleUI"] = [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
+        kit["ToggleUI"] = [](engine::GameObject& object, const Json& node, engine::GameObject&) {
             if (!object.GetComponent<engine::Button>()) throw LayoutError("ToggleUI on " + Quoted(object.name()) + ", which is not a button");
             auto* toggle = object.AddComponent<ToggleUI>();
-            engine::GameObject& knob = LayoutBuilder::Named(object, LayoutBuilder::String(spec, "knob", "Knob"));
+            engine::GameObject& knob = LayoutBuilder::Named(object, LayoutBuilder::String(node, "knob", "Knob"));
             toggle->imageSwitch = knob.GetComponent<engine::Image>();
             if (!toggle->imageSwitch) throw LayoutError("ToggleUI knob " + Quoted(knob.name()) + " is not an image");
-            toggle->spriteOn = LayoutBuilder::String(spec, "spriteOn", "");
-            toggle->spriteOff = LayoutBuilder::String(spec, "spriteOff", "");
-            toggle->minPositionXSwitch = LayoutBuilder::Float(spec, "minX", toggle->minPositionXSwitch);
-            toggle->maxPositionXSwitch = LayoutBuilder::Float(spec, "maxX", toggle->maxPositionXSwitch);
-            toggle->isOn = LayoutBuilder::Bool(spec, "isOn", toggle->isOn);
+            toggle->spriteOn = LayoutBuilder::String(node, "spriteOn", "");
+            toggle->spriteOff = LayoutBuilder::String(node, "spriteOff", "");
+            toggle->minPositionXSwitch = LayoutBuilder::Float(node, "minX", toggle->minPositionXSwitch);
+            toggle->maxPositionXSwitch = LayoutBuilder::Float(node, "maxX", toggle->maxPositionXSwitch);
+            toggle->isOn = LayoutBuilder::Bool(node, "isOn", toggle->isOn);
         };
         return kit;
     }();
@@ -126,7 +126,7 @@ glm::vec4 ParseColor(const Json& value, std::string_view key, int depth = 0) {
     throw LayoutError("unknown colour " + Quoted(text) + " in " + Quoted(key));
 }
 
-engine::TextAnchor ParseAlignment(const Json& spec) {
+engine::TextAnchor ParseAlignment(const Json& node) {
     static const std::map<std::string, engine::TextAnchor, std::less<>> names = {
         {"UpperLeft", engine::TextAnchor::UpperLeft},     {"UpperCenter", engine::TextAnchor::UpperCenter},
         {"UpperRight", engine::TextAnchor::UpperRight},   {"MiddleLeft", engine::TextAnchor::MiddleLeft},
@@ -134,41 +134,41 @@ engine::TextAnchor ParseAlignment(const Json& spec) {
         {"LowerLeft", engine::TextAnchor::LowerLeft},     {"LowerCenter", engine::TextAnchor::LowerCenter},
         {"LowerRight", engine::TextAnchor::LowerRight},
     };
-    std::string name = LayoutBuilder::String(spec, "align", "MiddleCenter");
+    std::string name = LayoutBuilder::String(node, "align", "MiddleCenter");
     auto it = names.find(name);
     if (it == names.end()) throw LayoutError("unknown alignment " + Quoted(name));
     return it->second;
 }
 
-void ApplyImage(engine::Image& image, const Json& spec) {
-    image.SetColor(LayoutBuilder::Color(spec, "color", glm::vec4(1.0f)));
-    image.SetSprite(LayoutBuilder::String(spec, "sprite", ""));
-    image.SetRaycastTarget(LayoutBuilder::Bool(spec, "raycast", true));
-    std::string shape = LayoutBuilder::String(spec, "shape", "rect");
+void ApplyImage(engine::Image& image, const Json& node) {
+    image.SetColor(LayoutBuilder::Color(node, "color", glm::vec4(1.0f)));
+    image.SetSprite(LayoutBuilder::String(node, "sprite", ""));
+    image.SetRaycastTarget(LayoutBuilder::Bool(node, "raycast", true));
+    std::string shape = LayoutBuilder::String(node, "shape", "rect");
     if (shape == "rect") image.SetShape(engine::Image::Shape::Rectangle);
     else if (shape == "rounded") image.SetShape(engine::Image::Shape::RoundedRectangle);
     else if (shape == "circle") image.SetShape(engine::Image::Shape::Ellipse);
     else throw LayoutError("unknown shape " + Quoted(shape));
-    image.SetCornerRadius(LayoutBuilder::Float(spec, "radius", shape == "rounded" ? 24.0f : 0.0f));
+    image.SetCornerRadius(LayoutBuilder::Float(node, "radius", shape == "rounded" ? 24.0f : 0.0f));
 }
 
-void ApplyRect(engine::RectTransform& rect, const Json& spec) {
-    if (Member(spec, "anchor")) {
-        glm::vec2 a = LayoutBuilder::Vec2(spec, "anchor", glm::vec2(0.5f));
+void ApplyRect(engine::RectTransform& rect, const Json& node) {
+    if (Member(node, "anchor")) {
+        glm::vec2 a = LayoutBuilder::Vec2(node, "anchor", glm::vec2(0.5f));
         rect.SetAnchors(a, a);
     }
-    rect.SetAnchors(LayoutBuilder::Vec2(spec, "anchorMin", rect.anchorMin()),
-                    LayoutBuilder::Vec2(spec, "anchorMax", rect.anchorMax()));
-    rect.SetPivot(LayoutBuilder::Vec2(spec, "pivot", rect.pivot()));
-    if (LayoutBuilder::Bool(spec, "stretch", false)) rect.StretchToParent();
-    rect.SetSizeDelta(LayoutBuilder::Vec2(spec, "size", rect.sizeDelta()));
-    rect.SetAnchoredPosition(LayoutBuilder::Vec2(spec, "pos", glm::vec2(0.0f)));
+    rect.SetAnchors(LayoutBuilder::Vec2(node, "anchorMin", rect.anchorMin()),
+                    LayoutBuilder::Vec2(node, "anchorMax", rect.anchorMax()));
+    rect.SetPivot(LayoutBuilder::Vec2(node, "pivot", rect.pivot()));
+    if (LayoutBuilder::Bool(node, "stretch", false)) rect.StretchToParent();
+    rect.SetSizeDelta(LayoutBuilder::Vec2(node, "size", rect.sizeDelta()));
+    rect.SetAnchoredPosition(LayoutBuilder::Vec2(node, "pos", glm::vec2(0.0f)));
 }
 
-engine::GameObject* CreateWidget(const Json& spec, engine::GameObject* parent, bool isRoot,
+engine::GameObject* CreateWidget(const Json& node, engine::GameObject* parent, bool isRoot,
                                  engine::GameObject** rootOut) {
-    if (!spec.is_object()) throw LayoutError("a widget should be a JSON object");
-    const Json* nameValue = Member(spec, "name");
+    if (!node.is_object()) throw LayoutError("a widget should be a JSON object");
+    const Json* nameValue = Member(node, "name");
     if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty())
         throw LayoutError("every widget needs a \"name\"");
     const std::string& name = nameValue->get_ref<const std::string&>();
@@ -182,51 +182,51 @@ engine::GameObject* CreateWidget(const Json& spec, engine::GameObject* parent, b
     }
     try {
         auto* rect = object->AddComponent<engine::RectTransform>();
-        if (isRoot && !Member(spec, "stretch") && !Member(spec, "size")) rect->StretchToParent();
-        ApplyRect(*rect, spec);
-        float scale = LayoutBuilder::Float(spec, "scale", 1.0f);
+        if (isRoot && !Member(node, "stretch") && !Member(node, "size")) rect->StretchToParent();
+        ApplyRect(*rect, node);
+        float scale = LayoutBuilder::Float(node, "scale", 1.0f);
         object->transform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
 
         if (isRoot) {
-            if (const Json* canvasSpec = Member(spec, "canvas")) {
+            if (const Json* canvasNode = Member(node, "canvas")) {
                 auto* canvas = object->AddComponent<engine::Canvas>();
                 canvas->SetOverrideSorting(true);
-                canvas->SetSortingOrder(static_cast<int>(LayoutBuilder::Float(*canvasSpec, "sortingOrder", 0.0f)));
+                canvas->SetSortingOrder(static_cast<int>(LayoutBuilder::Float(*canvasNode, "sortingOrder", 0.0f)));
             }
         }
 
-        std::string type = LayoutBuilder::String(spec, "type", "empty");
+        std::string type = LayoutBuilder::String(node, "type", "empty");
         if (type == "image") {
-            ApplyImage(*object->AddComponent<engine::Image>(), spec);
+            ApplyImage(*object->AddComponent<engine::Image>(), node);
         } else if (type == "text") {
             auto* text = object->AddComponent<engine::Text>();
-            text->SetColor(LayoutBuilder::Color(spec, "color", glm::vec4(1.0f)));
-            text->SetText(LayoutBuilder::String(spec, "text", ""));
-            text->SetFontSize(static_cast<int>(LayoutBuilder::Float(spec, "fontSize", 40.0f)));
-            text->SetAlignment(ParseAlignment(spec));
-            text->SetRaycastTarget(LayoutBuilder::Bool(spec, "raycast", true));
+            text->SetColor(LayoutBuilder::Color(node, "color", glm::vec4(1.0f)));
+            text->SetText(LayoutBuilder::String(node, "text", ""));
+            text->SetFontSize(static_cast<int>(LayoutBuilder::Float(node, "fontSize", 40.0f)));
+            text->SetAlignment(ParseAlignment(node));
+            text->SetRaycastTarget(LayoutBuilder::Bool(node, "raycast", true));
         } else if (type == "button" || type == "toggle") {
             auto* image = object->AddComponent<engine::Image>();
-            ApplyImage(*image, spec);
+            ApplyImage(*image, node);
             engine::Selectable* control = nullptr;
             if (type == "button") {
                 control = object->AddComponent<engine::Button>();
             } else {
                 auto* toggle = object->AddComponent<engine::Toggle>();
-                toggle->SetIsOnWithoutNotify(LayoutBuilder::Bool(spec, "isOn", true));
+                toggle->SetIsOnWithoutNotify(LayoutBuilder::Bool(node, "isOn", true));
                 control = toggle;
             }
             control->SetTargetGraphic(image);
-            control->SetInteractable(LayoutBuilder::Bool(spec, "interactable", true));
+            control->SetInteractable(LayoutBuilder::Bool(node, "interactable", true));
         } else if (type != "empty") {
             throw LayoutError("unknown widget type " + Quoted(type) + " on " + Quoted(name));
         }
 
-        if (const Json* children = Member(spec, "children")) {
+        if (const Json* children = Member(node, "children")) {
             if (!children->is_array()) Bad("children", "a list of widgets");
             for (const Json& child : *children) CreateWidget(child, object, false, rootOut);
         }
-        if (!isRoot && !LayoutBuilder::Bool(spec, "active", true)) object->SetActive(false);
+        if (!isRoot && !LayoutBuilder::Bool(node, "active", true)) object->SetActive(false);
     } catch (const LayoutError& e) {
         throw LayoutError(Quoted(name) + ": " + e.what());
     }
@@ -235,8 +235,8 @@ engine::GameObject* CreateWidget(const Json& spec, engine::GameObject* parent, b
 
 // Components are added once the whole tree exists, children in order, so a
 // factory can refer to any widget by name.
-void AddComponents(const Json& spec, engine::GameObject& object, engine::GameObject& root) {
-    if (const Json* list = Member(spec, "components")) {
+void AddComponents(const Json& node, engine::GameObject& object, engine::GameObject& root) {
+    if (const Json* list = Member(node, "components")) {
         if (!list->is_array()) Bad("components", "a list of component names or objects");
         for (const Json& entry : *list) {
             std::string type;
@@ -249,19 +249,19 @@ void AddComponents(const Json& spec, engine::GameObject& object, engine::GameObj
             it->second(object, entry.is_object() ? entry : Json::object(), root);
         }
     }
-    if (const Json* children = Member(spec, "children")) {
+    if (const Json* children = Member(node, "children")) {
         std::size_t i = 0;
         for (const Json& child : *children) AddComponents(child, *object.GetChild(i++), root);
     }
 }
 
-void AddAnimation(const Json& spec, engine::GameObject& root) {
-    const Json* animationSpec = Member(spec, "animation");
-    if (!animationSpec) return;
+void AddAnimation(const Json& node, engine::GameObject& root) {
+    const Json* animationNode = Member(node, "animation");
+    if (!animationNode) return;
     auto* animation = root.AddComponent<UIAnimation>();
-    animation->duration = LayoutBuilder::Float(*animationSpec, "duration", animation->duration);
+    animation->duration = LayoutBuilder::Float(*animationNode, "duration", animation->duration);
     animation->curveContainer.curve =
-        LayoutBuilder::EaseNamed(*animationSpec, "curve", animation->curveContainer.curve);
+        LayoutBuilder::EaseNamed(*animationNode, "curve", animation->curveContainer.curve);
     animation->Setup();
     // Start transparent, so the first showing fades in like every later one.
     for (engine::Image* image : animation->listImage) image->SetAlpha(0.0f);
@@ -336,41 +336,41 @@ void LayoutBuilder::RegisterComponent(const std::string& typeName, ComponentFact
 
 bool LayoutBuilder::HasComponent(std::string_view typeName) { return Factories().count(typeName) != 0; }
 
-float LayoutBuilder::Float(const Json& spec, std::string_view key, float fallback) {
-    const Json* v = Member(spec, key);
+float LayoutBuilder::Float(const Json& node, std::string_view key, float fallback) {
+    const Json* v = Member(node, key);
     if (!v) return fallback;
     if (!v->is_number()) Bad(key, "a number");
     return v->get<float>();
 }
 
-bool LayoutBuilder::Bool(const Json& spec, std::string_view key, bool fallback) {
-    const Json* v = Member(spec, key);
+bool LayoutBuilder::Bool(const Json& node, std::string_view key, bool fallback) {
+    const Json* v = Member(node, key);
     if (!v) return fallback;
     if (!v->is_boolean()) Bad(key, "true or false");
     return v->get<bool>();
 }
 
-std::string LayoutBuilder::String(const Json& spec, std::string_view key, std::string_view fallback) {
-    const Json* v = Member(spec, key);
+std::string LayoutBuilder::String(const Json& node, std::string_view key, std::string_view fallback) {
+    const Json* v = Member(node, key);
     if (!v) return std::string(fallback);
     if (!v->is_string()) Bad(key, "a text");
     return v->get<std::string>();
 }
 
-glm::vec2 LayoutBuilder::Vec2(const Json& spec, std::string_view key, glm::vec2 fallback) {
-    const Json* v = Member(spec, key);
+glm::vec2 LayoutBuilder::Vec2(const Json& node, std::string_view key, glm::vec2 fallback) {
+    const Json* v = Member(node, key);
     if (!v) return fallback;
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
         Bad(key, "a pair of numbers [x, y]");
     return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
-glm::vec4 LayoutBuilder::Color(const Json& spec, std::string_view key, glm::vec4 fallback) {
-    const Json* v = Member(spec, key);
+glm::vec4 LayoutBuilder::Color(const Json& node, std::string_view key, glm::vec4 fallback) {
+    const Json* v = Member(node, key);
     return v ? ParseColor(*v, key) : fallback;
 }
 
-engine::Ease LayoutBuilder::EaseNamed(const Json& spec, std::string_view key, engine::Ease fallback) {
+engine::Ease LayoutBuilder::EaseNamed(const Json& node, std::string_view key, engine::Ease fallback) {
     static const std::map<std::string, engine::Ease, std::less<>> names = {
         {"Linear", engine::Ease::Linear},       {"InQuad", engine::Ease::InQuad},
         {"OutQuad", engine::Ease::OutQuad},     {"InOutQuad", engine::Ease::InOutQuad},
@@ -382,7 +382,7 @@ engine::Ease LayoutBuilder::EaseNamed(const Json& spec, std::string_view key, en
         {"OutElastic", engine::Ease::OutElastic}, {"InOutElastic", engine::Ease::InOutElastic},
         {"OutBounce", engine::Ease::OutBounce},
     };
-    const Json* v = Member(spec, key);
+    const Json* v = Member(node, key);
     if (!v) return fallback;
     if (!v->is_string()) Bad(key, "an ease name");
     auto it = names.find(v->get_ref<const std::string&>());
@@ -390,21 +390,21 @@ engine::Ease LayoutBuilder::EaseNamed(const Json& spec, std::string_view key, en
     return it->second;
 }
 
-ButtonPreset LayoutBuilder::Preset(const Json& spec) {
+ButtonPreset LayoutBuilder::Preset(const Json& node) {
     ButtonPreset preset;
     auto apply = [&preset](const Json& fields) {
         preset.scaleDown = Float(fields, "scaleDown", preset.scaleDown);
         preset.duration = Float(fields, "duration", preset.duration);
         preset.curve.curve = EaseNamed(fields, "curve", preset.curve.curve);
     };
-    if (const Json* name = Member(spec, "preset")) {
+    if (const Json* name = Member(node, "preset")) {
         if (!name->is_string()) Bad("preset", "a preset name");
         const Json* presets = g_style ? Member(*g_style, "buttonPresets") : nullptr;
         const Json* named = presets ? Member(*presets, name->get_ref<const std::string&>()) : nullptr;
         if (!named) throw LayoutError("unknown button preset " + Quoted(name->get<std::string>()));
         apply(*named);
     }
-    apply(spec);
+    apply(node);
     return preset;
 }
 

@@ -72,7 +72,7 @@ public:
     // the whole tree exists, in tree order, so they may look up other objects
     // under `root` by name. Throw LayoutError for bad values.
     using ComponentFactory =
-        std::function<void(engine::GameObject& object, const Json& spec, engine::GameObject& root)>;
+        std::function<void(engine::GameObject& object, const Json& node, engine::GameObject& root)>;
 
     // The resource a layout is read from: "Layouts/" + name.
     static std::string ResourceName(std::string_view layoutName);
@@ -92,14 +92,14 @@ public:
 
     // Typed readers for factories: a missing key gives the fallback, a value
     // of the wrong kind throws LayoutError.
-    static float Float(const Json& spec, std::string_view key, float fallback);
-    static bool Bool(const Json& spec, std::string_view key, bool fallback);
-    static std::string String(const Json& spec, std::string_view key, std::string_view fallback);
-    static glm::vec2 Vec2(const Json& spec, std::string_view key, glm::vec2 fallback);
-    static glm::vec4 Color(const Json& spec, std::string_view key, glm::vec4 fallback);
-    static engine::Ease EaseNamed(const Json& spec, std::string_view key, engine::Ease fallback);
-    // The named preset of the style with this spec's own fields on top.
-    static ButtonPreset Preset(const Json& spec);
+    static float Float(const Json& node, std::string_view key, float fallback);
+    static bool Bool(const Json& node, std::string_view key, bool fallback);
+    static std::string String(const Json& node, std::string_view key, std::string_view fallback);
+    static glm::vec2 Vec2(const Json& node, std::string_view key, glm::vec2 fallback);
+    static glm::vec4 Color(const Json& node, std::string_view key, glm::vec4 fallback);
+    static engine::Ease EaseNamed(const Json& node, std::string_view key, engine::Ease fallback);
+    // The named preset of the style with this node's own fields on top.
+    static ButtonPreset Preset(const Json& node);
     // The descendant of `root` (or root itself) named `name`; throws when absent.
     static engine::GameObject& Named(engine::GameObject& root, std::string_view name);
 };

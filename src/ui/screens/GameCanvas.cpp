@@ -26,20 +26,20 @@ ResourceType BoosterNamed(const std::string& name) {
 
 void RegisterHudComponents() {
     if (LayoutBuilder::HasComponent("CoinPanel")) return;
-    LayoutBuilder::RegisterComponent("CoinPanel", [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
+    LayoutBuilder::RegisterComponent("CoinPanel", [](engine::GameObject& object, const Json& node, engine::GameObject&) {
         auto* panel = object.AddComponent<CoinPanel>();
-        panel->coinText = LayoutBuilder::Named(object, LayoutBuilder::String(spec, "text", "CoinText"))
+        panel->coinText = LayoutBuilder::Named(object, LayoutBuilder::String(node, "text", "CoinText"))
                               .GetComponent<engine::Text>();
         if (!panel->coinText) throw LayoutError("CoinPanel text is not a text");
     });
-    LayoutBuilder::RegisterComponent("BoosterPanel", [](engine::GameObject& object, const Json& spec, engine::GameObject&) {
+    LayoutBuilder::RegisterComponent("BoosterPanel", [](engine::GameObject& object, const Json& node, engine::GameObject&) {
         auto* panel = object.AddComponent<BoosterPanel>();
-        panel->type = BoosterNamed(LayoutBuilder::String(spec, "resource", ""));
-        panel->txtCount = LayoutBuilder::Named(object, LayoutBuilder::String(spec, "count", "Count"))
+        panel->type = BoosterNamed(LayoutBuilder::String(node, "resource", ""));
+        panel->txtCount = LayoutBuilder::Named(object, LayoutBuilder::String(node, "count", "Count"))
                               .GetComponent<engine::Text>();
         if (!panel->txtCount) throw LayoutError("BoosterPanel count is not a text");
-        panel->countBadge = &LayoutBuilder::Named(object, LayoutBuilder::String(spec, "badge", "CountBadge"));
-        panel->plusBooster = &LayoutBuilder::Named(object, LayoutBuilder::String(spec, "plus", "Plus"));
+        panel->countBadge = &LayoutBuilder::Named(object, LayoutBuilder::String(node, "badge", "CountBadge"));
+        panel->plusBooster = &LayoutBuilder::Named(object, LayoutBuilder::String(node, "plus", "Plus"));
     });
 }
 

@@ -25,10 +25,10 @@ void RewardArrow::Update() {
 void RewardArrow::RegisterLayoutComponent() {
     using GameDevelopmentKit::Scripts::LayoutBuilder;
     if (LayoutBuilder::HasComponent(kLayoutType)) return;
-    LayoutBuilder::RegisterComponent(kLayoutType, [](engine::GameObject& object, const LayoutBuilder::Json& spec,
+    LayoutBuilder::RegisterComponent(kLayoutType, [](engine::GameObject& object, const LayoutBuilder::Json& node,
                                                      engine::GameObject&) {
         auto* arrow = object.AddComponent<RewardArrow>();
-        arrow->amplitude = LayoutBuilder::Float(spec, "amplitude", arrow->amplitude);
-        arrow->period = LayoutBuilder::Float(spec, "period", arrow->period);
+        arrow->amplitude = LayoutBuilder::Float(node, "amplitude", arrow->amplitude);
+        arrow->period = LayoutBuilder::Float(node, "period", arrow->period);
     });
 }

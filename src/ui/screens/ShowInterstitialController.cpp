@@ -33,10 +33,10 @@ void ShowInterstitialController::OnCannotShowAd() {
 void ShowInterstitialController::RegisterLayoutComponent() {
     using GameDevelopmentKit::Scripts::LayoutBuilder;
     if (LayoutBuilder::HasComponent(kLayoutType)) return;
-    LayoutBuilder::RegisterComponent(kLayoutType, [](engine::GameObject& object, const LayoutBuilder::Json& spec,
+    LayoutBuilder::RegisterComponent(kLayoutType, [](engine::GameObject& object, const LayoutBuilder::Json& node,
                                                      engine::GameObject&) {
         auto* placement = object.AddComponent<ShowInterstitialController>();
-        placement->SetPlacement(LayoutBuilder::String(spec, "placement", "default_interstitial"));
-        placement->_showAdBreakPanel = LayoutBuilder::Bool(spec, "showAdBreakPanel", true);
+        placement->SetPlacement(LayoutBuilder::String(node, "placement", "default_interstitial"));
+        placement->_showAdBreakPanel = LayoutBuilder::Bool(node, "showAdBreakPanel", true);
     });
 }

@@ -29,9 +29,9 @@ void ShowRewardedController::InvokeOnRewardedAdsNotAvailable() {
 void ShowRewardedController::RegisterLayoutComponent() {
     using GameDevelopmentKit::Scripts::LayoutBuilder;
     if (LayoutBuilder::HasComponent(kLayoutType)) return;
-    LayoutBuilder::RegisterComponent(kLayoutType, [](engine::GameObject& object, const LayoutBuilder::Json& spec,
+    LayoutBuilder::RegisterComponent(kLayoutType, [](engine::GameObject& object, const LayoutBuilder::Json& node,
                                                      engine::GameObject&) {
         object.AddComponent<ShowRewardedController>()->SetPlacement(
-            LayoutBuilder::String(spec, "placement", "default_rewarded"));
+            LayoutBuilder::String(node, "placement", "default_rewarded"));
     });
 }
