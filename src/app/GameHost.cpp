@@ -109,7 +109,7 @@ GameHost::~GameHost() {
     // The scene goes first: its components may still write preferences or
     // log while they are torn down, and those lines belong to this run.
     scene_.reset();
-    if (logSink_) engine::Log::RemoveSink(logSink_);
+    logSink_.Reset();
     engine::Prefs::SetWriteObserver(nullptr);
     engine::Prefs::Close();
     engine::Resources::SetOverlays({});
@@ -135,7 +135,7 @@ void GameHost::Open() {
     // Both bridges cost a branch when nothing listens to the trace; the
     // guard comes first because the line's fields are built before Emit
     // could tell.
-    logSink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+    logSink_ = engine::Log::Connect([](engine::LogLevel level, std::string_view text) {
         if (!engine::Trace::Enabled()) return;
         engine::Trace::Emit("log", {{"level", engine::Log::LevelName(level)}, {"text", text}});
     });

@@ -30,6 +30,7 @@
 
 #include "engine/Device.h"
 #include "engine/Scene.h"
+#include "engine/ScopedConnection.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
 
@@ -126,7 +127,7 @@ private:
     std::unique_ptr<engine::Scene> scene_;
     int screenWidth_, screenHeight_;
     float screenDpi_;
-    int logSink_ = 0;
+    engine::ScopedConnection logSink_;
     bool opened_ = false;
     bool fixedClock_ = false;
     std::optional<std::int64_t> kitEpochUnixMs_;

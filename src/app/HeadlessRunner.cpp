@@ -76,11 +76,10 @@ public:
         // Lines are noted from the first frame on, so an `until` also sees
         // what happened during the steps before it (a popup shown by the
         // release frame of the click that opened it).
-        sink_ = engine::Trace::AddSink([this](const Json& line) {
+        sink_ = engine::Trace::Connect([this](const Json& line) {
             if (auto s = SightingOf(line)) seen_.push_back(std::move(*s));
         });
     }
-    ~ScriptPlayer() { engine::Trace::RemoveSink(sink_); }
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
@@ -196,8 +195,9 @@ private:
     }
 
     GameHost& host_;
-    int sink_ = 0;
     std::vector<Sighting> seen_;
+    // Last, so it goes first: the sink writes into seen_.
+    engine::ScopedConnection sink_;
 };
 
 }  // namespace

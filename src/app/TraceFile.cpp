@@ -26,7 +26,7 @@ bool TraceFile::Open(const std::filesystem::path& path) {
         file_ = file;
         path_ = path;
     }
-    sink_ = engine::Trace::AddSink([this](const engine::Trace::Json& line) { Write(line); });
+    sink_ = engine::Trace::Connect([this](const engine::Trace::Json& line) { Write(line); });
     return true;
 }
 
@@ -62,8 +62,7 @@ std::string TraceFile::Refusal(const std::filesystem::path& trace, const std::fi
 }
 
 void TraceFile::Close() {
-    if (sink_) engine::Trace::RemoveSink(sink_);
-    sink_ = 0;
+    sink_.Reset();
     std::lock_guard lock(mutex_);
     if (file_) std::fclose(file_);
     file_ = nullptr;

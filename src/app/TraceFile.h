@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/ScopedConnection.h"
 #include "engine/Trace.h"
 
 class TraceFile {
@@ -45,5 +46,5 @@ private:
     mutable std::mutex mutex_;
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
-    int sink_ = 0;
+    engine::ScopedConnection sink_;
 };

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/ScopedConnection.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -44,6 +46,8 @@ public:
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+    // The sink, removed again when the connection goes.
+    static ScopedConnection Connect(Sink sink) { return {&RemoveSink, AddSink(std::move(sink))}; }
 
     // Lines below this level are not printed to standard error (sinks still see them).
     static void SetConsoleLevel(LogLevel level);

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ScopedConnection.h"
+
 namespace engine {
 
 class Trace {
@@ -28,6 +30,8 @@ public:
 
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+    // The sink, removed again when the connection goes.
+    static ScopedConnection Connect(Sink sink) { return {&RemoveSink, AddSink(std::move(sink))}; }
 
 private:
     struct Entry {

@@ -26,6 +26,7 @@
 #include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::ScopedListener;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
@@ -41,12 +42,11 @@ void BusMovement::Awake() {
 }
 
 void BusMovement::OnEnable() {
-    EventDispatcher::Instance()->RegisterListener(EventID::EndGame, {this, &BusMovement::OnEndGame});
+    endGameListener_ = ScopedListener(EventID::EndGame, {this, &BusMovement::OnEndGame});
 }
 
 void BusMovement::OnDisable() {
-    if (EventDispatcher::HasInstance())
-        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, {this, &BusMovement::OnEndGame});
+    endGameListener_.Reset();
     isMove = false;
     engine::Tweens::Kill(transform());
     ReturnLeavingEmoji();

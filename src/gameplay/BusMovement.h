@@ -19,6 +19,7 @@
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "game/ScopedListener.h"
 #include "level/LevelVehicle.h"
 #include "level/LotGeometry.h"
 
@@ -143,4 +144,6 @@ private:
     // once its pool has seen one full load.
     std::vector<Passenger*> riders_;
     std::array<glm::vec3, 3> exitRoute_{};
+    // Listens for the end of the play while enabled.
+    GameDevelopmentKit::Scripts::ScopedListener endGameListener_;
 };

@@ -35,6 +35,7 @@
 #include "gameplay/PlayScreens.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::ScopedListener;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
@@ -72,20 +73,14 @@ void GameController::OnEnable() { RegisterListeners(); }
 void GameController::OnDisable() { RemoveListeners(); }
 
 void GameController::RegisterListeners() {
-    auto* bus = EventDispatcher::Instance();
-    bus->RegisterListener(EventID::PlayGame, {this, &GameController::PlayGame});
-    bus->RegisterListener(EventID::EndGame, {this, &GameController::EndGame});
-    bus->RegisterListener(EventID::BusEnteredParkingLot, {this, &GameController::BusEnteredParkingLot});
-    bus->RegisterListener(EventID::BusEnteredParkingVip, {this, &GameController::BusEnteredParkingVip});
+    listeners_[0] = ScopedListener(EventID::PlayGame, {this, &GameController::PlayGame});
+    listeners_[1] = ScopedListener(EventID::EndGame, {this, &GameController::EndGame});
+    listeners_[2] = ScopedListener(EventID::BusEnteredParkingLot, {this, &GameController::BusEnteredParkingLot});
+    listeners_[3] = ScopedListener(EventID::BusEnteredParkingVip, {this, &GameController::BusEnteredParkingVip});
 }
 
 void GameController::RemoveListeners() {
-    if (!EventDispatcher::HasInstance()) return;
-    auto* bus = EventDispatcher::Instance();
-    bus->RemoveListener(EventID::PlayGame, {this, &GameController::PlayGame});
-    bus->RemoveListener(EventID::EndGame, {this, &GameController::EndGame});
-    bus->RemoveListener(EventID::BusEnteredParkingLot, {this, &GameController::BusEnteredParkingLot});
-    bus->RemoveListener(EventID::BusEnteredParkingVip, {this, &GameController::BusEnteredParkingVip});
+    for (ScopedListener& listener : listeners_) listener.Reset();
 }
 
 void GameController::Start() {

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Material.h"
+#include "game/ScopedListener.h"
 #include "gameplay/BaseGameController.h"
 #include "gameplay/GamePlayData.h"
 #include "gameplay/SortData.h"
@@ -135,4 +136,6 @@ private:
     int sortsRunning_ = 0;
     bool vipLanded_ = false;  // the armed VIP booster has set its vehicle down                              // boarding waits while this is above 0
     bool paused_ = false;
+    // The bus events the controller follows while enabled.
+    std::array<GameDevelopmentKit::Scripts::ScopedListener, 4> listeners_;
 };

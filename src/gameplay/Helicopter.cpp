@@ -15,6 +15,7 @@
 #include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::ScopedListener;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
@@ -42,14 +43,13 @@ void Helicopter::OnDestroy() {
 
 void Helicopter::OnEnable() {
     transform().SetPosition(pointSpawn);
-    EventDispatcher::Instance()->RegisterListener(EventID::EndGame, {this, &Helicopter::OnEndGame});
+    endGameListener_ = ScopedListener(EventID::EndGame, {this, &Helicopter::OnEndGame});
 }
 
 void Helicopter::OnDisable() {
     IsWorking = false;
     isMove = false;
-    if (EventDispatcher::HasInstance())
-        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, {this, &Helicopter::OnEndGame});
+    endGameListener_.Reset();
 }
 
 void Helicopter::OnEndGame(const std::any&) { gameObject().SetActive(false); }

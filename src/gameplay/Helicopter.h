@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "game/ScopedListener.h"
 
 class BusMovement;
 class BusParking;
@@ -65,4 +66,6 @@ private:
     glm::vec3 liftBusStart_{0.0f};
     glm::vec3 liftParkingPos_{0.0f};
     int leg_ = 0;
+    // Listens for the end of the play while enabled.
+    GameDevelopmentKit::Scripts::ScopedListener endGameListener_;
 };

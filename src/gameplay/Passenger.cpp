@@ -17,6 +17,7 @@
 #include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::ScopedListener;
 using GameDevelopmentKit::Scripts::EventID;
 using GameDevelopmentKit::Scripts::HelperScript;
 
@@ -27,12 +28,11 @@ void Passenger::Awake() {
 }
 
 void Passenger::OnEnable() {
-    EventDispatcher::Instance()->RegisterListener(EventID::EndGame, {this, &Passenger::OnEndGame});
+    endGameListener_ = ScopedListener(EventID::EndGame, {this, &Passenger::OnEndGame});
 }
 
 void Passenger::OnDisable() {
-    if (EventDispatcher::HasInstance())
-        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, {this, &Passenger::OnEndGame});
+    endGameListener_.Reset();
     isMove = false;
     engine::Tweens::Kill(transform());
 }

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "game/ScopedListener.h"
 
 class BusParking;
 namespace engine {
@@ -68,4 +69,6 @@ private:
     BusParking* boardingParking_ = nullptr;
     Action boardingFinish_;
     bool seated_ = false;
+    // Listens for the end of the play while enabled.
+    GameDevelopmentKit::Scripts::ScopedListener endGameListener_;
 };

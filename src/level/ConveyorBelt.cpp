@@ -15,6 +15,7 @@
 
 using GameDevelopmentKit::Scripts::EventCallback;
 using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::ScopedListener;
 using GameDevelopmentKit::Scripts::EventID;
 
 namespace {
@@ -27,13 +28,11 @@ PoolType BeltPoolType(int carSize) {
 void ConveyorBelt::Awake() { originScale = transform().localScale(); }
 
 void ConveyorBelt::OnEnable() {
-    if (EventDispatcher* bus = EventDispatcher::Instance())
-        bus->RegisterListener(EventID::EndGame, EventCallback(this, &ConveyorBelt::OnEndGame));
+    endGameListener_ = ScopedListener(EventID::EndGame, EventCallback(this, &ConveyorBelt::OnEndGame));
 }
 
 void ConveyorBelt::OnDisable() {
-    if (EventDispatcher::HasInstance())
-        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, EventCallback(this, &ConveyorBelt::OnEndGame));
+    endGameListener_.Reset();
 }
 
 void ConveyorBelt::Refresh() {

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "game/ScopedListener.h"
 #include "level/CarInfo.h"
 
 namespace engine {
@@ -58,4 +59,7 @@ public:
     bool IsEmptied(int index) const {
         return index >= 0 && static_cast<std::size_t>(index) < emptied.size() && emptied[static_cast<std::size_t>(index)];
     }
+private:
+    // Listens for the end of the play while enabled.
+    GameDevelopmentKit::Scripts::ScopedListener endGameListener_;
 };

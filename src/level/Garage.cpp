@@ -17,6 +17,7 @@
 
 using GameDevelopmentKit::Scripts::EventCallback;
 using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::ScopedListener;
 using GameDevelopmentKit::Scripts::EventID;
 
 namespace {
@@ -31,13 +32,11 @@ void Garage::Awake() {
 }
 
 void Garage::OnEnable() {
-    if (EventDispatcher* bus = EventDispatcher::Instance())
-        bus->RegisterListener(EventID::EndGame, EventCallback(this, &Garage::OnEndGame));
+    endGameListener_ = ScopedListener(EventID::EndGame, EventCallback(this, &Garage::OnEndGame));
 }
 
 void Garage::OnDisable() {
-    if (EventDispatcher::HasInstance())
-        EventDispatcher::Instance()->RemoveListener(EventID::EndGame, EventCallback(this, &Garage::OnEndGame));
+    endGameListener_.Reset();
 }
 
 void Garage::Refresh() {

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "game/ScopedListener.h"
 #include "level/CarInfo.h"
 
 namespace engine {
@@ -55,4 +56,6 @@ public:
 
 private:
     void ShowCount();
+    // Listens for the end of the play while enabled.
+    GameDevelopmentKit::Scripts::ScopedListener endGameListener_;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// One event-bus listener that removes itself: registered when made, removed
+// when reset, assigned over or destroyed (only while a bus exists, so tearing
+// down a scene never plants a fresh bus). Move-only. A component that listens
+// while enabled keeps one per event:
+//
+//   void OnEnable() override { endGame_ = ScopedListener(EventID::EndGame, {this, &Bus::OnEndGame}); }
+//   void OnDisable() override { endGame_.Reset(); }
+
+#include <utility>
+
+#include "game/EventDispatcher.h"
+
+namespace GameDevelopmentKit::Scripts {
+
+class ScopedListener {
+public:
+    ScopedListener() = default;
+    // Registers at once; without a scene to hold the bus nothing is registered (logged by the bus).
+    ScopedListener(EventID eventID, const EventCallback& callback);
+    ScopedListener(ScopedListener&& other) noexcept
+        : eventID_(other.eventID_), callback_(other.callback_), registered_(std::exchange(other.registered_, false)) {}
+    ScopedListener& operator=(ScopedListener&& other) noexcept;
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+    ~ScopedListener() { Reset(); }
+
+    void Reset();
+    bool registered() const { return registered_; }
+
+private:
+    EventID eventID_{};
+    EventCallback callback_;
+    bool registered_ = false;
+};
+
+}  // namespace GameDevelopmentKit::Scripts
