@@ -6,6 +6,7 @@
 #include <random>
 
 #include "data/VibrateUtil.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -177,6 +178,9 @@ engine::Routine GameController::IEShuffleBus() {
     });
     for (BusMovement* v : all) {
         if (v->isMove || v->isEnteredParkingLot || v->indexInConveyorBelt >= 0) continue;
+        // One hanging from the helicopter is on its way to the VIP slot, where
+        // passengers of its colour will board it while the shuffle still runs.
+        if (v->boxCollider && !v->boxCollider->enabled()) continue;
         engine::Transform& t = v->transform();
         glm::vec3 s = t.localScale();
         engine::Tweens::Scale(t, s * 0.5f, 0.5f).SetEase(engine::Ease::Linear);

@@ -430,3 +430,29 @@ TEST_F(BoostersTest, EveryLeavingVehicleShowsAHappyEmojiAndEachComesBack) {
         EXPECT_EQ(emojis->queueEmojiHappy.size(), happy) << "happy emojis not given back";
     }
 }
+
+// A vehicle hanging from the helicopter is on its way to the VIP slot: a
+// shuffle started meanwhile leaves its colour alone, or the passengers of
+// its old colour would board it once it lands.
+TEST_F(BoostersTest, AShuffleDuringTheLiftLeavesTheLiftedVehicleItsColour) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 6, -10, 0}, {2, 0, 0, -14, 0}},
+               {1, 1, 1, 1, 0, 0, 0, 0, 2, 2, 2, 2});
+    StartGame(1);
+    for (int seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        engine::Random::Seed(static_cast<std::uint32_t>(seed));
+        if (seed > 0) gc().ReplayGame();
+        Run(2.0);
+        BusMovement* lifted = VehicleAt(-4.8f, -8);
+        ASSERT_NE(lifted, nullptr);
+        ASSERT_TRUE(gc().CallVip());
+        gc().PlayerTouchBus(lifted);
+        Run(0.2);
+        gc().ShuffleBus();
+        ASSERT_TRUE(RunUntil([&] { return Clicker::Activate && lifted->isEnteredParkingLot; }, 20.0));
+        EXPECT_EQ(lifted->id, 0);
+        ASSERT_TRUE(RunUntil([&] { return play().countPassengerMoveToBus == 0 && !gc().isVipActivate; }, 20.0));
+        EXPECT_EQ(SeatsToFill(), LineByColour());
+    }
+}
