@@ -162,9 +162,10 @@ void GameController::PlayGame(const std::any&) {
     FillPassenger();
     Clicker::Activate = true;
     if (PlayScreens* screens = PlayScreens::Current()) screens->ShowHud();
+    // Read, report, then count this play: the start is logged with the plays before it.
     int played = GameData::GetCountPlayLevel(d.level);
-    GameData::SetCountPlayLevel(d.level, played + 1);
     GameAnalytics::LogLevelStart(d.level, WholeSecondsSinceStartup(), played);
+    GameData::SetCountPlayLevel(d.level, played + 1);
 }
 
 void GameController::ReplayGame() {

@@ -462,3 +462,36 @@ TEST_F(GameControllerTest, ClicksOnButtonsThatOpenOrClosePopupsAreReportedOnce) 
                                                    R"("],["screen_name","Game"]])"));
     }
 }
+
+// The start of a play is logged with the plays before it, and only then is
+// this play counted.
+TEST_F(GameControllerTest, ThePlayCountIsStoredAfterTheLevelStartIsLogged) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    Run(1.0);
+    // Stored values join the trace as the program's host writes them there.
+    engine::Prefs::SetWriteObserver([](std::string_view key, std::string_view value) {
+        engine::Trace::Emit("pref", {{"key", key}, {"value", nlohmann::json::parse(value)}});
+    });
+    for (int earlier = 1; earlier <= 2; ++earlier) {
+        trace.clear();
+        gc().ReplayGame();
+        std::ptrdiff_t logged = -1, stored = -1;
+        for (std::size_t i = 0; i < trace.size(); ++i) {
+            const auto& line = trace[i];
+            if (line.value("type", "") == "analytics" && line.value("name", "") == "level_start") {
+                logged = static_cast<std::ptrdiff_t>(i);
+                EXPECT_EQ(line["params"][2][1], earlier);
+            }
+            if (line.value("type", "") == "pref" && line.value("key", "") == "CountPlayLevel1") {
+                stored = static_cast<std::ptrdiff_t>(i);
+                EXPECT_EQ(line["value"], earlier + 1);
+            }
+        }
+        EXPECT_GE(logged, 0);
+        EXPECT_GE(stored, 0);
+        EXPECT_LT(logged, stored);
+    }
+    engine::Prefs::SetWriteObserver(nullptr);
+}
