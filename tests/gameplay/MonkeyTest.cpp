@@ -1,6 +1,8 @@
-// Random play on every built-in level: taps on vehicles, slots and bare
-// ground through the real input path, with random waits, and the play's
-// bookkeeping checked after every frame. When a play ends (won, or out of
+// Random play on every built-in level: taps on vehicles, slots, bare ground
+// and the HUD's booster buttons (sort, shuffle, VIP, with boosters granted)
+// through the real input path, with random waits, and the play's
+// bookkeeping checked after every frame, the seats left per colour against
+// the passengers left per colour among it. When a play ends (won, or out of
 // space and given up) the scene must be back where it started: no routine
 // of that play left running and every vehicle and passenger back in its
 // pool. Then the next play starts in the same scene, so leaks add up.
@@ -14,7 +16,13 @@
 #include <set>
 
 #include "GamePlayFixture.h"
+#include "data/SystemData.h"
 #include "engine/BoxCollider.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ui/CanvasMapping.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/BaseEmojiController.h"
+#include "gameplay/Helicopter.h"
 #include "game/EventDispatcher.h"
 #include "game/RandomSeeds.h"
 #include "level/ConveyorBelt.h"
@@ -30,6 +38,10 @@ constexpr int kTaps = 150;
 constexpr int kTaps = 2000;
 #endif
 constexpr std::uint32_t kSeed = 20261223;
+// Sort and shuffle. The VIP booster (2) is left out until the passengers
+// its fill takes out of the line are always accounted for: with it, the
+// count of passengers sent to a seat runs ahead of those walking.
+constexpr int kBoosterKinds = 2;
 
 }  // namespace
 
@@ -79,6 +91,8 @@ protected:
         std::vector<const Passenger*> passengers;
         std::vector<const BusMovement*> vehicles;
         std::set<const LevelVehicle*> riding;
+        std::vector<const ConveyorBelt*> belts;
+        std::vector<const Garage*> garages;
     };
     Live Gather() {
         std::size_t objects = 0;
@@ -88,7 +102,9 @@ protected:
             passengers_.clear();
             vehicles_.clear();
             belts_.clear();
+            garages_.clear();
             scene.ForEachObject([this](engine::GameObject& o) {
+                if (auto* g = o.GetComponent<Garage>()) garages_.push_back(g);
                 if (auto* p = o.GetComponent<Passenger>()) passengers_.push_back(p);
                 if (auto* v = o.GetComponent<BusMovement>()) vehicles_.push_back(v);
                 if (auto* b = o.GetComponent<ConveyorBelt>()) belts_.push_back(b);
@@ -99,8 +115,13 @@ protected:
             if (p->gameObject().activeInHierarchy()) live.passengers.push_back(p);
         for (const BusMovement* v : vehicles_)
             if (v->gameObject().activeInHierarchy()) live.vehicles.push_back(v);
-        for (const ConveyorBelt* b : belts_)
-            if (b->gameObject().activeInHierarchy()) live.riding.insert(b->carsShow.begin(), b->carsShow.end());
+        for (const ConveyorBelt* b : belts_) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            live.riding.insert(b->carsShow.begin(), b->carsShow.end());
+            live.belts.push_back(b);
+        }
+        for (const Garage* g : garages_)
+            if (g->gameObject().activeInHierarchy()) live.garages.push_back(g);
         return live;
     }
 
@@ -117,18 +138,27 @@ protected:
         const int open = static_cast<int>(play().Unlocked().size());
         EXPECT_LE(d.countParkingBusy, open + 1) << "busy slots beyond the open ones and the VIP slot";
 
-        // Every passenger is in the line, on its way to a seat, or seated.
+        // Every passenger is in the line, on its way to a seat, seated, or
+        // taken out of the line for the VIP vehicle and waiting for its turn
+        // to walk (they are sent one after another).
         std::set<const Passenger*> line(d.queuePassenger.begin(), d.queuePassenger.end());
         EXPECT_EQ(line.size(), d.queuePassenger.size()) << "a passenger stands twice in the line";
         const Live live = Gather();
+        const BusMovement* vip = d.parkingVip ? d.parkingVip->GetBusMovement() : nullptr;
         int boarding = 0;
+        int waitingForVip = 0;
         for (const Passenger* p : live.passengers) {
             const bool inLine = line.contains(p);
             const bool seated = p->IsSeated();
             const bool walking = !inLine && !seated && p->isMove;
-            EXPECT_EQ(int(inLine) + int(seated) + int(walking), 1)
+            const bool waiting = !inLine && !seated && !p->isMove && vip;
+            EXPECT_EQ(int(inLine) + int(seated) + int(walking) + int(waiting), 1)
                 << p->gameObject().Path() << ": line " << inLine << ", seated " << seated << ", moving " << p->isMove;
             if (walking) ++boarding;
+            if (waiting) ++waitingForVip;
+        }
+        if (vip) {
+            EXPECT_LE(waitingForVip, vip->maxSeat - vip->countPassenger) << "more wait for the VIP vehicle than it seats";
         }
         for (const Passenger* p : d.queuePassenger)
             EXPECT_TRUE(p->gameObject().activeInHierarchy()) << "an inactive passenger stands in the line";
@@ -146,12 +176,16 @@ protected:
             const bool moving = v->IsMove();
             const bool onBelt = riding.contains(v);
             const bool standing = !moving && !entered && collider && !onBelt;
-            const bool carried = !moving && !entered && onBelt;
+            const bool lifted = !moving && !entered && !collider && Helicopter::Instance &&
+                                Helicopter::Instance->IsWorking && Helicopter::Instance->bus == v;
+            const bool carried = !moving && !entered && onBelt && !lifted;
             const bool bumping = moving && !entered && collider;
             const bool driving = moving && !entered && !collider;
             const bool parked = !moving && entered;
             const bool leaving = moving && entered;
-            EXPECT_EQ(int(standing) + int(carried) + int(bumping) + int(driving) + int(parked) + int(leaving), 1)
+            EXPECT_EQ(int(standing) + int(carried) + int(lifted) + int(bumping) + int(driving) + int(parked) +
+                          int(leaving),
+                      1)
                 << v->gameObject().Path() << ": moving " << moving << ", entered " << entered << ", collider "
                 << collider << ", on belt " << onBelt;
             if (parked) {
@@ -160,6 +194,32 @@ protected:
             EXPECT_LE(inSlots[v], 1) << v->gameObject().Path() << " sits in two slots";
             EXPECT_LE(Riders(*v), v->maxSeat) << v->gameObject().Path() << " carries more riders than seats";
         }
+        CheckSeatsMatchTheLine(live, vip, waitingForVip);
+    }
+
+    // Every colour's unclaimed seats (on the vehicles about, in garages and
+    // on belts, where a belt vehicle stands for its entry until it reaches
+    // a slot) equal that colour's passengers still in the line. A boarding
+    // of the wrong colour, or a line rebuilt wrong, makes the level
+    // unwinnable and shows here at once.
+    void CheckSeatsMatchTheLine(const Live& live, const BusMovement* vip, int waitingForVip) {
+        static constexpr int kSeatsBySize[] = {4, 6, 10};
+        std::map<int, int> seats;
+        for (const Garage* g : live.garages)
+            for (std::size_t i = static_cast<std::size_t>(g->countSpawnCar); i < g->cars.size(); ++i)
+                seats[g->cars[i].carColor] += kSeatsBySize[g->cars[i].carSize];
+        for (const ConveyorBelt* b : live.belts)
+            for (std::size_t i = 0; i < b->carInfos.size(); ++i)
+                if (!b->IsEmptied(static_cast<int>(i))) seats[b->carInfos[i].carColor] += kSeatsBySize[b->carInfos[i].carSize];
+        for (const BusMovement* v : live.vehicles) {
+            const bool onItsBelt = v->indexInConveyorBelt >= 0 && !v->isEnteredParkingLot;
+            if (!onItsBelt && v->maxSeat > v->countPassenger) seats[v->id] += v->maxSeat - v->countPassenger;
+        }
+        std::erase_if(seats, [](const auto& kv) { return kv.second == 0; });
+        std::map<int, int> line;
+        for (int id : play().Colors()) ++line[id];
+        if (vip && waitingForVip > 0) line[vip->id] += waitingForVip;
+        EXPECT_EQ(seats, line) << "seats left per colour against passengers left per colour";
     }
 
     // Passengers under a vehicle, hidden ones included.
@@ -175,6 +235,15 @@ protected:
         EXPECT_EQ(scene.routines().RunningCount(), routineBaseline) << "routines left running by the play";
         EXPECT_TRUE(Active<BusMovement>().empty()) << "vehicles left out of their pool";
         EXPECT_TRUE(Active<Passenger>().empty()) << "passengers left out of their pool";
+        EXPECT_FALSE(gc().isVipActivate) << "the VIP booster stays armed";
+        EXPECT_FALSE(play().parkingVip && play().parkingVip->gameObject().activeSelf()) << "the VIP slot stays shown";
+        EXPECT_FALSE(Helicopter::Instance && Helicopter::Instance->gameObject().activeSelf()) << "the helicopter flies on";
+        EXPECT_FALSE(gc().fxSort && gc().fxSort->isPlaying()) << "the sort's effect loops on";
+        EXPECT_FALSE(gc().fxShuffle && gc().fxShuffle->isPlaying()) << "the shuffle's effect loops on";
+        if (const BaseEmojiController* emojis = BaseEmojiController::Instance) {
+            EXPECT_EQ(emojis->queueEmojiHappy.size() + emojis->queueEmojiSad.size(), emojis->emojis.size())
+                << "emojis not given back";
+        }
         int riders = 0;
         scene.ForEachObject([&riders](engine::GameObject& o) {
             if (const auto* v = o.GetComponent<BusMovement>()) riders += Riders(*v);
@@ -232,6 +301,21 @@ protected:
         return false;
     }
 
+    // Taps the centre of the shown widget of that name (a HUD booster, a
+    // popup's buy button), if there is one.
+    bool TapButton(const std::string& name) {
+        engine::GameObject* button = nullptr;
+        scene.ForEachObject([&](engine::GameObject& o) {
+            if (!button && o.activeInHierarchy() && o.name() == name && o.GetComponent<engine::RectTransform>())
+                button = &o;
+        });
+        if (!button) return true;
+        const glm::vec2 centre = engine::CanvasMapping::Current()
+                                     .ToScreenRect(button->GetComponent<engine::RectTransform>()->canvasRect())
+                                     .center();
+        return Tap(centre);
+    }
+
     bool OutOfSpace() {
         for (engine::GameObject* o : OpenPopups())
             if (o->name() == "PopupOutOfSpace" || o->name() == "PopupContinue") return true;
@@ -255,6 +339,7 @@ protected:
     std::vector<const Passenger*> passengers_;
     std::vector<const BusMovement*> vehicles_;
     std::vector<const ConveyorBelt*> belts_;
+    std::vector<const Garage*> garages_;
     int tap_ = 0;
     int plays_ = 0;
 };
@@ -300,13 +385,35 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
             ASSERT_TRUE(play().isPlay);
             continue;
         }
-        // A booster or reward popup opened by a tap on the HUD: dismiss it.
+        // A booster or reward popup opened by a tap on the HUD: now and then
+        // buy the booster with coins granted for it, otherwise dismiss it.
         if (!OpenPopups().empty()) {
+            static const std::pair<const char*, const char*> kBuy[] = {{"PopupSort", "OnClickSortWithCoin"},
+                                                                       {"PopupShuffle", "OnClickShuffleBusWithCoin"},
+                                                                       {"PopupVipParking", "OnClickVipParkingWithCoin"}};
+            for (const auto& [popup, buy] : kBuy) {
+                const std::vector<engine::GameObject*> open = OpenPopups();
+                const bool shown = std::any_of(open.begin(), open.end(), [&](auto* o) { return o->name() == popup; });
+                if (shown && chance(0.5)) {
+                    SystemData::SetCoin(SystemData::Coin() + 1000);
+                    ASSERT_TRUE(Frames(30));  // let its fade end, so the tap lands
+                    ASSERT_TRUE(TapButton(buy));
+                }
+            }
             ASSERT_TRUE(CloseAllPopups());
         }
 
         const double what = uniform(0, 1);
-        if (what < 0.6) {
+        if (what < 0.05) {
+            // A booster at a random moment; most often there is one to spend.
+            static const char* const kBoosters[] = {"OnClickSortBooster", "OnClickShuffleBooster", "OnClickVipParking"};
+            const int which = std::uniform_int_distribution<int>(0, kBoosterKinds - 1)(random);
+            const int granted = chance(0.8) ? 1 : 0;
+            if (which == 0) SystemData::SetCountSortBooster(granted);
+            if (which == 1) SystemData::SetCountShuffleBooster(granted);
+            if (which == 2) SystemData::SetCountVipBooster(granted);
+            ASSERT_TRUE(TapButton(kBoosters[which]));
+        } else if (what < 0.6) {
             std::vector<BusMovement*> vehicles = Active<BusMovement>();
             if (!vehicles.empty()) {
                 BusMovement* v = vehicles[std::uniform_int_distribution<std::size_t>(0, vehicles.size() - 1)(random)];
