@@ -7,8 +7,13 @@
 //   over frames; "median_us" and "p90_us" are over the single frames, since
 //   a frame that starts a drive costs more than one that only moves things.
 // - BM_GameplayFrameAllocations: heap allocations per frame once the level
-//   has been played once ("allocs/frame"; the target is 0), for every level. With CURBSIDE_ALLOCATION_SITES=1 it also prints the
-//   call stacks of whatever still allocates.
+//   has been played once ("allocs/frame"; the target is 0; malloc counts
+//   as well as operator new), for every level; a level whose run does not
+//   play fails. With CURBSIDE_ALLOCATION_SITES=1 it also prints the call
+//   stacks of whatever still allocates.
+// - BM_PlayGameLevel29: the real start of level 29, and of it with its
+//   vehicles doubled.
+// - BM_ResidentMemoryAfterTenLevels: memory after a session of ten levels.
 // - BM_AutoplayLevel and BM_ScriptedWinLevel1: whole levels won headless;
 //   "game_s_per_wall_s" is how many times faster than real time that is.
 //
@@ -17,13 +22,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
 #include "app/GameHost.h"
@@ -43,6 +51,7 @@
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GamePlayData.h"
+#include "level/LevelManager.h"
 #include "tools/Autoplay.h"
 #include "tools/LevelModel.h"
 #include "ui/screens/PopupContinue.h"
@@ -76,12 +85,14 @@ fs::path ScratchDataDir(const char* what) {
 // most times; a lost play simply starts again.)
 class LevelDriver {
 public:
-    LevelDriver(int level, std::uint32_t seed) : level_(level), dataDir_(ScratchDataDir("frame")) {
+    LevelDriver(int level, std::uint32_t seed, std::vector<fs::path> overlays = {})
+        : level_(level), dataDir_(ScratchDataDir("frame")) {
         engine::Log::SetConsoleEnabled(false);
         fs::remove_all(dataDir_);
         InstallGameSubsystems();
         GameHostOptions options;
         options.dataDir = dataDir_;
+        options.assetOverlays = std::move(overlays);
         host_ = std::make_unique<GameHost>(std::move(options));
         host_->Open();
         engine::Prefs::SetInt("Level", level_);
@@ -135,9 +146,16 @@ public:
         while (!ended()) Frame();
     }
 
+    engine::Scene& scene() { return host_->scene(); }
+    void SetLevel(int level) { level_ = level; }
+
     // Puts the result popups away and starts the level afresh, as a replay
     // does; the stored level is set back first, since a win moved it on.
     void Restart() {
+        EndPlay();
+        StartPlay();
+    }
+    void EndPlay() {
         if (GameController::Instance->gamePlayData().isPlay)
             GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
                 GameDevelopmentKit::Scripts::EventID::EndGame);
@@ -146,6 +164,9 @@ public:
         for (int round = 0; round < 4 && CloseResultPopups(); ++round)
             for (int i = 0; i < 30; ++i) host_->Frame();  // the popups' fade-out
         engine::Prefs::SetInt("Level", level_);
+    }
+    // The real start of a play: the event the play button and every replay send.
+    void StartPlay() {
         GameDevelopmentKit::Scripts::EventDispatcher::Instance()->PostEvent(
             GameDevelopmentKit::Scripts::EventID::PlayGame);
         frame_ = 0;
@@ -389,6 +410,96 @@ BENCHMARK(BM_GameplayFrameAllocations)
     ->Iterations(40000)
     ->ArgNames({"level", "seed"})
     ->ArgsProduct({benchmark::CreateDenseRange(1, 30, 1), {kSeed}});
+
+// The real start of level 29 (PlayGame: the level object, every vehicle,
+// garage and belt from the pool, the passenger line, the HUD, the stored
+// play count) from a pool warm from one play, timed alone: the end of the
+// play before is not. With argument 1 the level's vehicles are doubled
+// through an asset overlay, to show the start grows with the level and no
+// faster. "vehicles" is what the start placed.
+fs::path DoubledLevelOverlay(int level) {
+    const std::string file = "Level" + std::to_string(level) + ".json";
+    std::ifstream in(fs::path(CURBSIDE_ASSETS_DIR) / "Jsons" / file);
+    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_discarded() || !document["LevelData"]["CarInfo"].is_array()) return {};
+    auto twice = [](nlohmann::json& cars) {
+        const nlohmann::json copy = cars;
+        for (const auto& car : copy) cars.push_back(car);
+    };
+    twice(document["LevelData"]["CarInfo"]);  // on the lot, each copy on its original's spot
+    for (auto& garage : document["LevelData"]["GarageInfo"])
+        if (garage["cars"].is_array()) twice(garage["cars"]);
+    const fs::path overlay = ScratchDataDir("doubled-level");
+    fs::create_directories(overlay / "Jsons");
+    std::ofstream(overlay / "Jsons" / file) << document.dump();
+    return overlay;
+}
+
+void BM_PlayGameLevel29(benchmark::State& state) {
+    std::vector<fs::path> overlays;
+    if (state.range(0) != 0) {
+        overlays.push_back(DoubledLevelOverlay(kBusiestLevel));
+        if (overlays.back().empty()) return state.SkipWithError("cannot read the level file to double it");
+    }
+    {
+        LevelDriver driver(kBusiestLevel, kSeed, overlays);
+        if (!WarmUp(driver, state)) return;
+        std::vector<double> micros;
+        micros.reserve(1024);
+        for (auto _ : state) {
+            driver.EndPlay();
+            const auto start = Clock::now();
+            driver.StartPlay();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            state.SetIterationTime(seconds);
+            micros.push_back(seconds * 1e6);
+            driver.Step();
+        }
+        state.counters["median_us"] = Percentile(micros, 0.5);
+        state.counters["p90_us"] = Percentile(micros, 0.9);
+        state.counters["vehicles"] = LevelManager::Instance ? LevelManager::Instance->GetTotalCar() : 0;
+    }
+    std::error_code ec;
+    for (const fs::path& overlay : overlays) fs::remove_all(overlay, ec);
+}
+BENCHMARK(BM_PlayGameLevel29)->Arg(0)->Arg(1)->ArgName("doubled")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A player's session: one game plays levels 1 to 10 in turn, each to its
+// end. "rss_growth_mb" is what the session added to the process (the
+// benchmark program's own memory is in "rss_mb" only); "plays" shows that
+// all ten were played.
+void BM_ResidentMemoryAfterTenLevels(benchmark::State& state) {
+    const double before = ResidentMegabytes();
+    long plays = 0, wins = 0;
+    for (auto _ : state) {
+        LevelDriver driver(1, kSeed);
+        if (!driver.ready()) return state.SkipWithError("the game scene did not start");
+        for (int level = 1; level <= 10; ++level) {
+            if (level > 1) {
+                driver.SetLevel(level);
+                driver.Restart();
+            }
+            driver.Finish();
+            plays += driver.tapsThisPlay() > 0;
+            wins += driver.won();
+        }
+        state.counters["rss_mb"] = ResidentMegabytes();
+        state.counters["rss_growth_mb"] = ResidentMegabytes() - before;
+    }
+    state.counters["plays"] = static_cast<double>(plays);
+    state.counters["wins"] = static_cast<double>(wins);
+    if (plays < 10) state.SkipWithError("not every level was played");
+}
+BENCHMARK(BM_ResidentMemoryAfterTenLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A whole level played by `curbside autoplay`'s player on a booted game:
 // each iteration reloads the game scene and plays the level to its win.

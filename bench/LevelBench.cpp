@@ -2,6 +2,8 @@
 // vehicle, garage and belt of its file (LoadElement), as at each PlayGame.
 // The end of the play is outside the timing; "pool_growth" counts objects
 // the pool had to make beyond what the warm-up left (0 is the target).
+// Stand-in vehicles and the level builder alone: the game's real start,
+// PlayGame with everything it does besides, is BM_PlayGameLevel29.
 
 #include <benchmark/benchmark.h>
 

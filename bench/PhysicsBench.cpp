@@ -10,6 +10,7 @@
 //     their vehicles apart, so the grid covers a larger area.
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct Lot {
                 box->SetCenter({0, 0.6f, 0});
                 box->SetSize({2.0f, 1.2f, 4.375f});  // 1.6 x 3.5 on the ground after the level scale
                 boxes.push_back(box);
+                homes.push_back(vehicle->transform().position());
             }
         }
         for (engine::BoxCollider* box : boxes) {
@@ -72,6 +74,7 @@ struct Lot {
     engine::Scene scene;
     int busLayer = 0, busMask = 0;
     std::vector<engine::BoxCollider*> boxes;
+    std::vector<glm::vec3> homes;  // where each box was placed
     std::vector<TapSweep> sweeps;
     std::vector<engine::Footprint> footprints;
     engine::GameObject* camera = nullptr;
@@ -136,6 +139,69 @@ void BM_BoxCast_TreeAfterAMove(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoxCast_TreeAfterAMove)->Arg(0)->Arg(1);
+
+// A frame of play in a moving scene: 20 of the 200 boxes move (vehicles
+// driving, a belt carrying its load), then one tap sweep. Only the query is
+// timed (it brings the moved boxes up to date first); the moves are the
+// game's. Boxes step between two spots next to where they were placed, so
+// the lot stays as laid out however long the benchmark runs.
+constexpr int kMovedPerFrame = 20;
+
+void MoveSome(Lot& lot, std::size_t frame) {
+    const glm::vec3 step{frame % 2 ? 0.01f : 0.0f, 0.0f, 0.0f};
+    for (int j = 0; j < kMovedPerFrame; ++j) {
+        const std::size_t k = (frame * 7 + static_cast<std::size_t>(j) * 10) % lot.boxes.size();
+        lot.boxes[k]->transform().SetPosition(lot.homes[k] + step);
+    }
+}
+
+template <typename Query>
+void RunMovingScene(benchmark::State& state, Lot& lot, Query query) {
+    std::size_t frame = 0, hits = 0;
+    for (auto _ : state) {
+        MoveSome(lot, frame);
+        const TapSweep& s = lot.sweeps[frame++ % lot.sweeps.size()];
+        const auto start = std::chrono::steady_clock::now();
+        hits += query(s);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["blocked"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+}
+
+void BM_BoxCast_TreeMovingScene(benchmark::State& state) {
+    Lot lot(state.range(0) != 0);
+    RunMovingScene(state, lot, [&](const TapSweep& s) {
+        engine::RaycastHit hit;
+        bool blocked = engine::Physics::BoxCast(s.center, s.halfExtents, s.forward, hit, s.rotation, 15.0f, lot.busMask);
+        benchmark::DoNotOptimize(hit);
+        return blocked;
+    });
+}
+BENCHMARK(BM_BoxCast_TreeMovingScene)->Arg(0)->Arg(1)->UseManualTime();
+
+// Its counterpart with no broad phase and no cache: every box's footprint
+// is taken where it stands now, then swept against.
+void BM_BoxCast_BruteForceMovingScene(benchmark::State& state) {
+    Lot lot(state.range(0) != 0);
+    RunMovingScene(state, lot, [&](const TapSweep& s) {
+        engine::Footprint moving = engine::Footprint::FromBox(s.center, s.halfExtents, s.rotation);
+        engine::RaycastHit best;
+        bool found = false;
+        for (engine::BoxCollider* box : lot.boxes) {
+            if (box->gameObject().layer() != lot.busLayer) continue;
+            engine::RaycastHit hit;
+            if (engine::SweepFootprint(moving, s.forward, found ? best.distance : 15.0f, box->worldFootprint(), hit) &&
+                (!found || hit.distance < best.distance)) {
+                best = hit;
+                best.collider = box;
+                found = true;
+            }
+        }
+        benchmark::DoNotOptimize(best);
+        return found;
+    });
+}
+BENCHMARK(BM_BoxCast_BruteForceMovingScene)->Arg(0)->Arg(1)->UseManualTime();
 
 // The tap: a ray from the camera through a vehicle's pixel, 100 units.
 void BM_Raycast_TapThroughCamera(benchmark::State& state) {

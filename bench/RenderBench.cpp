@@ -1,6 +1,7 @@
 // Drawing the game as the desktop program does, on SDL's software renderer
 // (no display needed): the frame time of level 30, the largest level, at
-// the default 540 x 960 window, and the resident memory after ten levels.
+// the default 540 x 960 window. (The resident memory of a session is in
+// GameplayBench, where levels are played.)
 
 #include <algorithm>
 #include <chrono>
@@ -33,15 +34,6 @@ std::filesystem::path ScratchData(const char* name) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return dir;
-}
-
-double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void BM_DrawLevel30(benchmark::State& state) {
@@ -78,34 +70,5 @@ void BM_DrawLevel30(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLevel30)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void BM_ResidentMemoryAfterTenLevels(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    InstallGameSubsystems();
-    if (!engine::Scene::HasBuilder(GameHost::kGameSceneName)) {
-        state.SkipWithError("this build has no GamePlay scene");
-        return;
-    }
-    SoftwareOutput output;
-    FrameRenderer frame;
-    frame.Open(output.renderer);
-    const double before = ResidentMegabytes();
-    for (auto _ : state) {
-        for (int level = 1; level <= 10; ++level) {
-            GameHostOptions options;
-            options.dataDir = ScratchData("curbside-memory-bench");
-            GameHost host(std::move(options));
-            host.Open();
-            engine::Prefs::SetInt("Level", level);
-            host.Start(1);
-            host.RunFor(2.0);
-            frame.Draw(host.scene(), 540, 960);
-        }
-    }
-    state.counters["rss_mb"] = ResidentMegabytes();
-    state.counters["rss_growth_mb"] = ResidentMegabytes() - before;
-    frame.Close();
-    engine::Log::SetConsoleEnabled(true);
-}
-BENCHMARK(BM_ResidentMemoryAfterTenLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
