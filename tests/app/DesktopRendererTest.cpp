@@ -131,6 +131,29 @@ TEST_F(DesktopRenderer, OnlyLockedSlotsShowTheAdvertBadge) {
     EXPECT_FALSE(Near(picture.At(target.Project(badgePoint(locked))), LotBackdrop::kAdvertBadge, 60));
 }
 
+// The backdrop is kept between frames; what a frame shows must be what a
+// fresh draw shows, across ground changes.
+TEST_F(DesktopRenderer, AKeptBackdropDrawsTheSamePixelsAsAFreshOne) {
+    builder_.AddVehicle(0, {-4, 0, -6}, Heading::ToQuaternion(0), 0);
+    engine::GameObject* locked = desktoptest::SceneBuilder::AddSlot("Parking1", {3, 0, 10.5f}, true);
+    desktoptest::SoftwareTarget target(540, 960);
+    auto keptMatchesFresh = [&] {
+        target.frame().SetBackdropCache(true);
+        Picture kept = target.Draw(scene_);
+        target.frame().SetBackdropCache(false);
+        Picture fresh = target.Draw(scene_);
+        target.frame().SetBackdropCache(true);
+        return kept.rgba == fresh.rgba;
+    };
+    EXPECT_TRUE(keptMatchesFresh());
+    EXPECT_TRUE(keptMatchesFresh()) << "from the kept texture";
+    locked->FindChild("GroupAds")->SetActive(false);
+    EXPECT_TRUE(keptMatchesFresh()) << "after a slot opened";
+    engine::Transform& camera = engine::Camera::main()->transform();
+    camera.SetPosition(camera.position() + glm::vec3(1, 0, 0));
+    EXPECT_TRUE(keptMatchesFresh()) << "after the camera moved";
+}
+
 TEST_F(DesktopRenderer, WorldTextIsDrawnAtItsProjectedPoint) {
     engine::GameObject* label = engine::GameObject::Create("Counter");
     label->transform().SetPosition({-4, 2, 0});

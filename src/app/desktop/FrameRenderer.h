@@ -4,6 +4,7 @@
 // The window, the screenshot and the benchmark all draw through here, so a
 // screenshot shows exactly what the player sees. Draw does not present.
 
+#include <cstdint>
 #include <string>
 
 #include <SDL.h>
@@ -29,6 +30,11 @@ public:
 
     void Draw(const engine::Scene& scene, int outputWidth, int outputHeight);
 
+    // The backdrop (bars, sky, ground) is drawn into a texture and copied
+    // each frame; it is drawn again only when it would look different. Off,
+    // every frame draws it afresh (for comparing).
+    void SetBackdropCache(bool on) { cacheBackdrop_ = on; }
+
     // A line shown over the middle of the picture (empty: none).
     void SetNotice(std::string notice) { notice_ = std::move(notice); }
     const Letterbox& letterbox() const { return letterbox_; }
@@ -36,7 +42,16 @@ public:
     TextCache& text() { return text_; }
 
 private:
+    void DrawBackdrop(int outputWidth, int outputHeight, bool withGround);
+    void PaintBackdrop(bool withGround);
+    bool EnsureBackdropTexture(int width, int height);
+
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropWidth_ = 0, backdropHeight_ = 0;
+    std::uint64_t backdropKey_ = 0;
+    bool backdropValid_ = false;
+    bool cacheBackdrop_ = true;
     Letterbox letterbox_;
     SceneRenderer scene_;
     UiRenderer ui_;

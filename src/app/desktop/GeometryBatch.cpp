@@ -91,6 +91,20 @@ void GeometryBatch::Line(glm::vec2 a, glm::vec2 b, float width, SDL_Color color)
     Quad(a + n, b + n, b - n, a - n, color);
 }
 
+std::uint64_t GeometryBatch::Fingerprint() const {
+    // FNV-1a over the raw vertex and index words.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const std::size_t counts[2] = {vertices_.size(), indices_.size()};
+    mix(counts, sizeof counts);
+    mix(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+    mix(indices_.data(), indices_.size() * sizeof(int));
+    return h;
+}
+
 bool GeometryBatch::Flush(SDL_Renderer* renderer) {
     if (indices_.empty()) {
         vertices_.clear();

@@ -5,6 +5,7 @@
 // to keep the painter's order. The buffers are kept between frames, so a
 // steady frame does not allocate.
 
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -16,6 +17,8 @@ public:
 
     void Clear();
     bool empty() const { return indices_.empty(); }
+    // A hash of what is gathered: equal batches draw equal pixels.
+    std::uint64_t Fingerprint() const;
     std::size_t triangleCount() const { return indices_.size() / 3; }
 
     // Points in output pixels.

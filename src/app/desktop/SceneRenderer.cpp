@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -64,11 +65,13 @@ void SceneRenderer::Build(const engine::Scene& scene, const engine::Camera& came
     LotBackdrop::AppendSurroundings(ground_);
     for (const auto& root : scene.roots()) Visit(*root);
 
+    groundBatch_.Clear();
+    ProjectFaces(ground_, false, groundBatch_);
+    groundKey_ = groundBatch_.Fingerprint() ^ (std::hash<float>{}(box_.x) * 31 + std::hash<float>{}(box_.width));
     batch_.Clear();
     sorted_.clear();
-    ProjectFaces(ground_, false);
     const std::size_t groundIndices = batch_.indices().size();
-    ProjectFaces(solids_, true);
+    ProjectFaces(solids_, true, batch_);
 
     // Far to near. Only the index list is reordered; vertices stay put.
     std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
@@ -164,9 +167,9 @@ bool SceneRenderer::Project(const glm::vec3& world, glm::vec2& out, float& depth
     return true;
 }
 
-void SceneRenderer::ProjectFaces(const FaceList& faces, bool sortable) {
-    std::vector<SDL_Vertex>& vertices = batch_.vertices();
-    std::vector<int>& indices = batch_.indices();
+void SceneRenderer::ProjectFaces(const FaceList& faces, bool sortable, GeometryBatch& into) {
+    std::vector<SDL_Vertex>& vertices = into.vertices();
+    std::vector<int>& indices = into.indices();
     const float margin = 4.0f;
     for (const WorldFace& f : faces.faces()) {
         glm::vec3 centre = 0.25f * (f.v[0] + f.v[1] + f.v[2] + f.v[3]);
@@ -200,9 +203,20 @@ void SceneRenderer::ProjectFaces(const FaceList& faces, bool sortable) {
     }
 }
 
+SDL_Rect SceneRenderer::ClipRect() const {
+    return {static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(std::ceil(box_.width)),
+            static_cast<int>(std::ceil(box_.height))};
+}
+
+void SceneRenderer::DrawGround(SDL_Renderer* renderer) {
+    SDL_Rect clip = ClipRect();
+    SDL_RenderSetClipRect(renderer, &clip);
+    groundBatch_.Flush(renderer);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 void SceneRenderer::Draw(SDL_Renderer* renderer, TextCache& text) {
-    SDL_Rect clip{static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(std::ceil(box_.width)),
-                  static_cast<int>(std::ceil(box_.height))};
+    SDL_Rect clip = ClipRect();
     SDL_RenderSetClipRect(renderer, &clip);
     batch_.Flush(renderer);
     DrawEffects();

@@ -39,7 +39,12 @@ public:
     static constexpr glm::vec4 kSky{0.42f, 0.62f, 0.36f, 1.0f};
 
     void Build(const engine::Scene& scene, const engine::Camera& camera, const Letterbox& box);
+    // The ground alone (drawn first, and rarely changing: the frame renderer
+    // keeps it in a texture), then everything over it.
+    void DrawGround(SDL_Renderer* renderer);
     void Draw(SDL_Renderer* renderer, TextCache& text);
+    // Changes exactly when the ground as built would draw differently.
+    std::uint64_t groundKey() const { return groundKey_; }
 
     std::size_t solidFaceCount() const { return sorted_.size(); }
     std::size_t triangleCount() const { return batch_.triangleCount(); }
@@ -68,12 +73,14 @@ private:
     void Visit(const engine::GameObject& object);
     void AddRenderer(const engine::MeshRenderer& renderer);
     bool Project(const glm::vec3& world, glm::vec2& out, float& depth) const;
-    void ProjectFaces(const FaceList& faces, bool sortable);
+    void ProjectFaces(const FaceList& faces, bool sortable, GeometryBatch& into);
+    SDL_Rect ClipRect() const;
     void DrawEffects();
     void DrawLabels(TextCache& text);
 
     FaceList ground_, solids_;
-    GeometryBatch batch_;
+    GeometryBatch groundBatch_, batch_;
+    std::uint64_t groundKey_ = 0;
     std::vector<Sorted> sorted_;
     std::vector<int> sortedIndices_;
     std::vector<Effect> effects_;
