@@ -82,10 +82,9 @@ std::filesystem::path ScreenshotDataDir(const PlayOptions& play, bool& temporary
 // sees nothing but whole 1/60 s steps. Draws once per pass.
 void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frame,
               GamepadRumble& rumble, SdlAudioBackend& audio, StartupTiming& timing) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     engine::RealClock clock(0.25);
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 passStart = SDL_GetPerformanceCounter();
     DesktopInput input;
     // One whole step before the first draw, so the first frame on screen
     // shows the level and not the empty lot the scene starts as.
@@ -147,12 +146,16 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
             timing.Report(std::cout);
             break;
         }
-        // Without vsync (a software renderer, a virtual display) or while
-        // minimised, presenting returns at once and the loop would spin a
-        // core drawing frames nobody sees: wait for the next step instead.
+        // At most one pass a step. With vsync the present has already waited
+        // for the display and this sleeps not at all; without it (software
+        // renderers, virtual displays; SDL's software renderer even reports
+        // vsync it does not do) presenting returns at once and the loop
+        // would spin a core drawing frames nobody sees.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - passStart) / ticksPerSecond;
         if (minimised) SDL_Delay(30);
-        else if (!vsync && lag < DesktopGame::kStep)
-            SDL_Delay(static_cast<Uint32>((DesktopGame::kStep - lag) * 1000.0));
+        else if (spent < DesktopGame::kStep - 0.001)
+            SDL_Delay(static_cast<Uint32>((DesktopGame::kStep - spent) * 1000.0));
+        passStart = SDL_GetPerformanceCounter();
     }
 }
 
