@@ -495,3 +495,38 @@ TEST_F(GameControllerTest, ThePlayCountIsStoredAfterTheLevelStartIsLogged) {
     }
     engine::Prefs::SetWriteObserver(nullptr);
 }
+
+// The continue after running out of space, through the controller: the
+// first locked slot opens (when there is one), the queue is sorted for the
+// parked vehicles, the revive is counted and the HUD comes back; the play
+// then goes on to a win.
+TEST_F(GameControllerTest, ContinueOpensALockedSlotSortsTheQueueAndPlayOnWins) {
+    // A level each, as layouts are read once per file.
+    for (auto [level, locked] : {std::pair{1, 1}, std::pair{2, 0}}) {
+        SCOPED_TRACE(::testing::Message() << locked << " locked slot");
+        WriteLayout(level, 2, locked);
+        // Both slots are filled by vehicles the head does not want.
+        WriteLevel(level, {{0, 0, -5, -10, 0}, {1, 0, 5, -10, 0}, {2, 0, 0, -10, 0}},
+                   {2, 2, 2, 2, 0, 0, 0, 0, 1, 1, 1, 1});
+        StartGame(level);
+        Run(1.0);
+        VehicleAt(-4, -8)->Move();
+        VehicleAt(4, -8)->Move();
+        ASSERT_TRUE(RunUntil([&] { return CountTrace("popup", "name", "PopupOutOfSpace") > 0; }, 10.0));
+        trace.clear();
+        gc().ContinueGame();
+        EXPECT_EQ(play().countRevive, 1);
+        EXPECT_EQ(play().Unlocked().size(), 2u + static_cast<std::size_t>(locked));
+        EXPECT_TRUE(play().Locked().empty());
+        EXPECT_FALSE(Clicker::Activate) << "the sort runs";
+        EXPECT_EQ(CountTrace("popup", "name", "GameCanvas"), 1) << "the HUD shows again";
+        ASSERT_TRUE(RunUntil([] { return Clicker::Activate; }, 3.0));
+        // The sort put the parked colours at the head; they board and leave.
+        ASSERT_TRUE(RunUntil([&] { return play().countBusInParking == 0; }, 20.0));
+        EXPECT_EQ(play().Colors(), (std::vector<int>{2, 2, 2, 2}));
+        gc().PlayerTouchBus(VehicleAt(0, -8));
+        EXPECT_TRUE(RunUntil([&] { return play().isEndGame; }, 20.0));
+        EXPECT_TRUE(play().pass);
+        EXPECT_EQ(play().totalUsedBoosterSort, 0) << "a continue is no booster use";
+    }
+}
