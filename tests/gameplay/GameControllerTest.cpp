@@ -530,3 +530,39 @@ TEST_F(GameControllerTest, ContinueOpensALockedSlotSortsTheQueueAndPlayOnWins) {
         EXPECT_EQ(play().totalUsedBoosterSort, 0) << "a continue is no booster use";
     }
 }
+
+// Boarding passengers take the seats in order, and the vehicle is taken off
+// the play (ParkingLotRemove: one car fewer, its slot no longer busy) in the
+// frame its last passenger sits down, not when that passenger sets off.
+TEST_F(GameControllerTest, PassengersFillSeatsInOrderAndTheLastOneSeatedSendsTheVehicleOff) {
+    WriteLayout(1, 4, 0);
+    WriteLevel(1, {{0, 0, 0, -10, 0}, {1, 0, 6, -10, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+    StartGame(1);
+    Run(2.0);
+    BusMovement* v = VehicleAt(0, -8);
+    ASSERT_NE(v, nullptr);
+    std::vector<Passenger*> boarding(play().queuePassenger.begin(), play().queuePassenger.begin() + 4);
+    v->Move();
+    ASSERT_TRUE(RunUntil([&] { return v->countPassenger == 4; }, 10.0)) << "all four set off";
+    EXPECT_LT(v->countPassengerInBus, 4);
+    EXPECT_EQ(play().carLeft, 2) << "removed before the last passenger sat down";
+    EXPECT_EQ(play().countParkingBusy, 1);
+    bool removedOnTime = false;
+    for (int frame = 0; frame < 600 && !removedOnTime; ++frame) {
+        const int seatedBefore = v->countPassengerInBus;
+        const int carsBefore = play().carLeft;
+        Step();
+        if (play().carLeft != carsBefore) {
+            EXPECT_EQ(seatedBefore, 3);
+            EXPECT_EQ(v->countPassengerInBus, 4) << "removed in another frame than the last sitting";
+            EXPECT_EQ(play().countParkingBusy, 0);
+            removedOnTime = true;
+        }
+    }
+    ASSERT_TRUE(removedOnTime);
+    for (std::size_t i = 0; i < boarding.size(); ++i) {
+        glm::vec3 p = boarding[i]->transform().position();
+        glm::vec3 seat = v->pointSeats[i]->position();
+        EXPECT_NEAR(glm::distance(p, seat), 0.0f, 1e-3f) << "passenger " << i << " is not on seat " << i;
+    }
+}
