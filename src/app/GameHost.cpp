@@ -101,8 +101,10 @@ GameHost::GameHost(GameHostOptions options)
     // Set at once (the scene above has just reset the engine's time), so
     // nothing made before Start reads another clock.
     using QuorvaneFoundation::Common::KitClock;
-    if (fixedClock_) KitClock::UseFixedEpoch(kitEpochUnixMs_.value_or(KitClock::kDefaultEpochUnixMs));
-    else KitClock::UseWallClock();
+    if (fixedClock_ && !options.kitWallClock)
+        KitClock::UseFixedEpoch(kitEpochUnixMs_.value_or(KitClock::kDefaultEpochUnixMs));
+    else
+        KitClock::UseWallClock();
 }
 
 GameHost::~GameHost() {
@@ -165,7 +167,7 @@ void GameHost::UseSandbox(const platform::standin::Sandbox& sandbox) {
 
 void GameHost::SetKitEpoch(std::int64_t unixMs) {
     kitEpochUnixMs_ = unixMs;
-    if (fixedClock_) QuorvaneFoundation::Common::KitClock::UseFixedEpoch(unixMs);
+    if (QuorvaneFoundation::Common::KitClock::IsFixed()) QuorvaneFoundation::Common::KitClock::UseFixedEpoch(unixMs);
 }
 
 void GameHost::PauseApplication(double seconds) {

@@ -43,6 +43,9 @@ struct GameHostOptions {
     // plus unscaled game time.
     std::unique_ptr<engine::Clock> clock;
     std::optional<std::int64_t> kitEpochUnixMs;
+    // The kit reads the wall clock even on a fixed frame clock: the desktop
+    // game, whose loop turns real time into whole fixed steps.
+    bool kitWallClock = false;
     // The vendor stand-ins' behaviour; empty for sandbox.json in the data
     // folder (healthy defaults when that is missing too).
     std::filesystem::path sandboxFile;

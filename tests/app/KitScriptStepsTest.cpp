@@ -3,6 +3,7 @@
 // background and back, waits on analytics lines, and a replay that does not
 // depend on how fast the machine plays it.
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/Device.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
+#include "kit/common/KitClock.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 
 namespace {
@@ -61,6 +63,40 @@ PlayResult Play(const std::string& scriptText, const std::string& remoteConfig =
     }
     engine::Trace::RemoveSink(sink);
     return run;
+}
+
+TEST(KitClockOfTheHost, ThePlayersGameReadsTheWallClockAndEveryOtherRunTheFixedEpoch) {
+    using QuorvaneFoundation::Common::KitClock;
+    struct Case {
+        const char* name;
+        bool kitWallClock;
+        std::optional<std::int64_t> epoch;
+    };
+    for (const Case c : {Case{"headless", false, std::nullopt}, Case{"epoch given", false, 1000},
+                         Case{"desktop game", true, std::nullopt}}) {
+        apptest::ScratchDir dir;
+        GameHostOptions options;
+        options.dataDir = dir.path();
+        options.sceneName.clear();
+        options.kitWallClock = c.kitWallClock;
+        options.kitEpochUnixMs = c.epoch;
+        {
+            GameHost host(std::move(options));
+            host.Open();
+            host.RunFor(0.5);
+            if (c.kitWallClock) {
+                EXPECT_FALSE(KitClock::IsFixed()) << c.name;
+                const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
+                // The same date as the machine's, not the epoch plus half a second.
+                EXPECT_LT(std::llabs(KitClock::UnixMilliseconds() - wall), 60000) << c.name;
+            } else {
+                EXPECT_EQ(KitClock::UnixMilliseconds(), c.epoch.value_or(KitClock::kDefaultEpochUnixMs) + 500) << c.name;
+            }
+        }
+        EXPECT_FALSE(KitClock::IsFixed()) << c.name << ": the wall clock again once the host is gone";
+    }
 }
 
 TEST(KitScriptSteps, TheNetworkStepIsWhatTheRewardedPlacementReportsAsHasInternet) {

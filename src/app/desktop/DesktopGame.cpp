@@ -232,7 +232,9 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         TraceFile trace;
         if (!play.trace.empty()) trace.Open(play.trace);
         InstallGameSubsystems();
-        GameHost host(HostOptions(play, play.common.dataDir));
+        GameHostOptions options = HostOptions(play, play.common.dataDir);
+        options.kitWallClock = true;  // a player's game: pacing and first-open dates are real ones
+        GameHost host(std::move(options));
         host.Open();
         host.Start(play.seed.value_or(GameHost::FreshSeed()));
         frame.SetNotice(MissingSceneNotice());
