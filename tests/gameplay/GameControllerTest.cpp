@@ -566,3 +566,35 @@ TEST_F(GameControllerTest, PassengersFillSeatsInOrderAndTheLastOneSeatedSendsThe
         EXPECT_NEAR(glm::distance(p, seat), 0.0f, 1e-3f) << "passenger " << i << " is not on seat " << i;
     }
 }
+
+// A tap on a locked slot asks for the rewarded advert (none is loaded here,
+// so its notice shows); only a successful advert opens that slot and counts
+// it. A tap on an open slot asks for nothing.
+TEST_F(GameControllerTest, ALockedSlotOpensOnlyForAWatchedAdvert) {
+    WriteLayout(1, 2, 1);
+    WriteLevel(1, {{0, 0, 0, -10, 0}}, {0, 0, 0, 0});
+    StartGame(1);
+    Run(1.0);
+    Clicker* clicker = nullptr;
+    scene.ForEachObject([&clicker](engine::GameObject& o) {
+        if (!clicker) clicker = o.GetComponent<Clicker>();
+    });
+    ASSERT_NE(clicker, nullptr);
+    BusParking* locked = play().Locked().at(0);
+    BusParking* open = play().Unlocked().at(0);
+
+    trace.clear();
+    TapWorld(open->transform().position().x, open->transform().position().z);
+    EXPECT_EQ(CountTrace("popup", "name", "PopupNoVideoAds"), 0);
+
+    TapWorld(locked->transform().position().x, locked->transform().position().z);
+    EXPECT_EQ(CountTrace("popup", "name", "PopupNoVideoAds"), 1) << "the advert was not asked for";
+    clicker->OnRewardUnlockParkingClose(false);
+    EXPECT_FALSE(locked->IsUnlock());
+    EXPECT_EQ(play().totalUsedRewardSlot, 0);
+    clicker->OnRewardUnlockParkingClose(true);
+    EXPECT_TRUE(locked->IsUnlock());
+    EXPECT_EQ(play().Unlocked().size(), 3u);
+    EXPECT_TRUE(play().Locked().empty());
+    EXPECT_EQ(play().totalUsedRewardSlot, 1);
+}
