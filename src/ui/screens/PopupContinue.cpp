@@ -1,9 +1,7 @@
 #include "ui/screens/PopupContinue.h"
 
 #include "data/AudioManager.h"
-#include "data/SystemData.h"
 #include "game/EventDispatcher.h"
-#include "ui/kit/PopupText.h"
 #include "ui/screens/PopupFailed.h"
 #include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
@@ -11,7 +9,6 @@
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
-using SDK::Scripts::GameUI::Popup::PopupText;
 
 PopupContinue* PopupContinue::Instance() {
     ShowRewardedController::RegisterLayoutComponent();
@@ -19,12 +16,9 @@ PopupContinue* PopupContinue::Instance() {
 }
 
 void PopupContinue::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
-    rewardContinue = b.Get<ShowRewardedController>("OnClickContinueWithAds");
-    b.Operation("OnClickContinueWithCoin", Action(this, &PopupContinue::OnClickContinueWithCoin));
-    b.Operation("OnClickClose", Action(this, &PopupContinue::OnClickClose));
-    if (!rewardContinue) return;
-    b.Operation("OnClickContinueWithAds", Action(rewardContinue, &ShowRewardedController::Show));
-    rewardContinue->OnRewardedAdsClosed().Add({this, &PopupContinue::OnCloseContinueWithAds});
+    rewardContinue = BindOffer(b, this, "OnClickContinueWithCoin", &PopupContinue::OnClickContinueWithCoin,
+                               "OnClickContinueWithAds", &PopupContinue::OnCloseContinueWithAds,
+                               &PopupContinue::OnClickClose);
 }
 
 void PopupContinue::Show() {
@@ -33,12 +27,8 @@ void PopupContinue::Show() {
 }
 
 void PopupContinue::OnClickContinueWithCoin() {
-    int coins = SystemData::Coin();
-    if (coins < PopupRules::kContinuePrice) {
-        PopupText::Toast(PopupRules::kNotEnoughCoin);
-        return;
-    }
-    SystemData::SetCoin(coins - PopupRules::kContinuePrice);
+    if (!HasCoins(PopupRules::kContinuePrice)) return;
+    Charge(PopupRules::kContinuePrice);
     ContinuePlay();
 }
 

@@ -3,11 +3,9 @@
 // or for a rewarded advert (any number of times in one play), or give up,
 // which ends the play and shows the failure popup.
 
-#include "ui/kit/BaseBox.h"
+#include "ui/screens/OfferPopup.h"
 
-class ShowRewardedController;
-
-class PopupContinue : public GameDevelopmentKit::Scripts::BaseBox {
+class PopupContinue : public OfferPopup {
 public:
     static PopupContinue* Instance();
 

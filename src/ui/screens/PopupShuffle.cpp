@@ -1,12 +1,8 @@
 #include "ui/screens/PopupShuffle.h"
 
-#include "data/SystemData.h"
-#include "ui/kit/PopupText.h"
 #include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/ShowRewardedController.h"
-
-using SDK::Scripts::GameUI::Popup::PopupText;
 
 PopupShuffle* PopupShuffle::Instance() {
     ShowRewardedController::RegisterLayoutComponent();
@@ -14,22 +10,15 @@ PopupShuffle* PopupShuffle::Instance() {
 }
 
 void PopupShuffle::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
-    rewardShuffle = b.Get<ShowRewardedController>("OnClickShuffleBusWithAds");
-    b.Operation("OnClickShuffleBusWithCoin", Action(this, &PopupShuffle::OnClickShuffleBusWithCoin));
-    b.Operation("OnClickClose", Action(this, &PopupShuffle::OnClickClose));
-    if (!rewardShuffle) return;
-    b.Operation("OnClickShuffleBusWithAds", Action(rewardShuffle, &ShowRewardedController::Show));
-    rewardShuffle->OnRewardedAdsClosed().Add({this, &PopupShuffle::OnCloseShuffleBusWithAds});
+    rewardShuffle = BindOffer(b, this, "OnClickShuffleBusWithCoin", &PopupShuffle::OnClickShuffleBusWithCoin,
+                              "OnClickShuffleBusWithAds", &PopupShuffle::OnCloseShuffleBusWithAds,
+                              &PopupShuffle::OnClickClose);
 }
 
 void PopupShuffle::OnClickShuffleBusWithCoin() {
-    int coins = SystemData::Coin();
-    if (coins >= PopupRules::kBoosterPrice) {
-        SystemData::SetCoin(coins - PopupRules::kBoosterPrice);
-        ApplyShuffle();
-    } else {
-        PopupText::Toast(PopupRules::kNotEnoughCoin);
-    }
+    if (!HasCoins(PopupRules::kBoosterPrice)) return;
+    Charge(PopupRules::kBoosterPrice);
+    ApplyShuffle();
 }
 
 void PopupShuffle::OnCloseShuffleBusWithAds(bool success) {

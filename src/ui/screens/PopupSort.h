@@ -2,11 +2,9 @@
 // Offers the sort booster for 900 coins or a rewarded advert and applies it
 // at once (a booster bought here is never stored).
 
-#include "ui/kit/BaseBox.h"
+#include "ui/screens/OfferPopup.h"
 
-class ShowRewardedController;
-
-class PopupSort : public GameDevelopmentKit::Scripts::BaseBox {
+class PopupSort : public OfferPopup {
 public:
     static PopupSort* Instance();
 

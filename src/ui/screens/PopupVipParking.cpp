@@ -1,6 +1,5 @@
 #include "ui/screens/PopupVipParking.h"
 
-#include "data/SystemData.h"
 #include "ui/kit/PopupText.h"
 #include "ui/screens/PlayActions.h"
 #include "ui/screens/PopupRules.h"
@@ -14,12 +13,9 @@ PopupVipParking* PopupVipParking::Instance() {
 }
 
 void PopupVipParking::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
-    rewardParking = b.Get<ShowRewardedController>("OnClickVipParkingWithAds");
-    b.Operation("OnClickVipParkingWithCoin", Action(this, &PopupVipParking::OnClickVipParkingWithCoin));
-    b.Operation("OnClickClose", Action(this, &PopupVipParking::OnClickClose));
-    if (!rewardParking) return;
-    b.Operation("OnClickVipParkingWithAds", Action(rewardParking, &ShowRewardedController::Show));
-    rewardParking->OnRewardedAdsClosed().Add({this, &PopupVipParking::OnCloseVipParkingWithAds});
+    rewardParking = BindOffer(b, this, "OnClickVipParkingWithCoin", &PopupVipParking::OnClickVipParkingWithCoin,
+                              "OnClickVipParkingWithAds", &PopupVipParking::OnCloseVipParkingWithAds,
+                              &PopupVipParking::OnClickClose);
 }
 
 bool PopupVipParking::CallVip() {
@@ -28,16 +24,13 @@ bool PopupVipParking::CallVip() {
 }
 
 void PopupVipParking::OnClickVipParkingWithCoin() {
-    int coins = SystemData::Coin();
-    if (coins < PopupRules::kBoosterPrice) {
-        PopupText::Toast(PopupRules::kNotEnoughCoin);
-        return;
-    }
+    if (!HasCoins(PopupRules::kBoosterPrice)) return;
+    // Charged only once the slot answered that it could be called.
     if (!CallVip()) {
         PopupText::Toast(PopupRules::kVipSlotBusy);
         return;
     }
-    SystemData::SetCoin(coins - PopupRules::kBoosterPrice);
+    Charge(PopupRules::kBoosterPrice);
     Close();
 }
 

@@ -4,11 +4,9 @@
 // called: while the helicopter is still at work the player keeps the coins
 // and hears that the slot is busy.
 
-#include "ui/kit/BaseBox.h"
+#include "ui/screens/OfferPopup.h"
 
-class ShowRewardedController;
-
-class PopupVipParking : public GameDevelopmentKit::Scripts::BaseBox {
+class PopupVipParking : public OfferPopup {
 public:
     static PopupVipParking* Instance();
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ui/screens/PopupContinue.h"
 #include "ui/screens/PopupShuffle.h"
 #include "ui/screens/PopupSort.h"
 #include "ui/screens/PopupTestScene.h"
@@ -18,6 +19,9 @@ struct BoosterCase {
     std::function<void(GameDevelopmentKit::Scripts::BaseBox*, bool)> adsClosed;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const BoosterCase& c, std::ostream* os) { *os << c.name; }
+
 const BoosterCase kBoosters[] = {
     {"PopupSort", [] { return PopupSort::Instance(); }, "panel/OnClickSortWithCoin", "panel/OnClickSortWithAds",
      {"SortPassenger", "CountSortBoosterUsed"},
@@ -28,6 +32,10 @@ const BoosterCase kBoosters[] = {
     {"PopupVipParking", [] { return PopupVipParking::Instance(); }, "panel/OnClickVipParkingWithCoin",
      "panel/OnClickVipParkingWithAds", {"CallVip"},
      [](auto* p, bool ok) { static_cast<PopupVipParking*>(p)->OnCloseVipParkingWithAds(ok); }},
+    // The continue offer sells on the same terms.
+    {"PopupContinue", [] { return PopupContinue::Instance(); }, "panel/OnClickContinueWithCoin",
+     "panel/OnClickContinueWithAds", {"ContinueGame"},
+     [](auto* p, bool ok) { static_cast<PopupContinue*>(p)->OnCloseContinueWithAds(ok); }},
 };
 
 class BoosterPurchase : public PopupTestScene, public ::testing::WithParamInterface<BoosterCase> {
