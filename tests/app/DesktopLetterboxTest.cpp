@@ -9,6 +9,8 @@ struct FitCase {
     float x, y, width, height;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.outputWidth << "x" << c.outputHeight; }
+
 class DesktopLetterboxFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(DesktopLetterboxFit, KeepsNineBySixteenCentred) {

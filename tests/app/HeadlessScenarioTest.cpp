@@ -222,6 +222,9 @@ struct Launcher {
     bool program;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const Launcher& c, std::ostream* os) { *os << c.name; }
+
 class StoredProgress : public ::testing::TestWithParam<Launcher> {
 protected:
     int Run(const std::string& scriptName, const fs::path& dataDir, const std::string& traceName) {

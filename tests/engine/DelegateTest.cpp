@@ -43,6 +43,9 @@ struct EqualityCase {
     bool equal;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const EqualityCase& c, std::ostream* os) { *os << c.name; }
+
 Listener g_first, g_second;
 std::vector<int> g_out, g_otherOut;
 

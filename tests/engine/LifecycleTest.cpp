@@ -52,6 +52,9 @@ struct LifecycleCase {
     Log expected;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
 class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(LifecycleOrder, NoticesArriveInTheDocumentedOrder) {

@@ -76,6 +76,9 @@ struct WaitCase {
     bool done;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutineWaits : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RoutineWaits, EndWhenTheirClockHasRun) {

@@ -25,6 +25,9 @@ struct EulerCase {
     bool canonical;  // ToEuler gives the same three angles back
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.name; }
+
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 
 TEST_P(EulerRoundTrip, AnglesComeBackAsTheSameRotation) {
@@ -66,6 +69,9 @@ struct LookCase {
     glm::vec3 forward;
     bool keepsUpright;
 };
+
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class LookRotation : public ::testing::TestWithParam<LookCase> {};
 

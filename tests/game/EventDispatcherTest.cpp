@@ -59,6 +59,9 @@ struct BusCase {
     bool entryAfter;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const BusCase& c, std::ostream* os) { *os << c.name; }
+
 class EventBusRules : public EventDispatcherTest, public ::testing::WithParamInterface<BusCase> {};
 
 TEST_P(EventBusRules, FollowTheBusRules) {

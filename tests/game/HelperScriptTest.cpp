@@ -114,6 +114,8 @@ struct HeadingCase {
     glm::vec3 forward;
 };
 
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << "heading " << c.code; }
+
 class HeadingToRotation : public ::testing::TestWithParam<HeadingCase> {};
 
 TEST_P(HeadingToRotation, FacesTheHeadingOfItsCode) {

@@ -12,6 +12,8 @@ struct HeadingCase {
     float fx, fz;
 };
 
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << "heading " << c.code; }
+
 class HeadingCodes : public ::testing::TestWithParam<HeadingCase> {};
 
 TEST_P(HeadingCodes, FaceTheirDirectionOnTheLayout) {

@@ -14,6 +14,9 @@ struct MappingCase {
     bool maps;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelFileMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(LevelFileMapping, MapsOnlyWellTypedDocuments) {

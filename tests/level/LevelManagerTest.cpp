@@ -93,6 +93,9 @@ struct BadFileCase {
     const char* error;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelManagerBadFiles : public LevelManagerTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(LevelManagerBadFiles, LogOneLineAndPlaceNothing) {

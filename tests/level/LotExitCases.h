@@ -2,6 +2,7 @@
 // Headings and the first leg each must give: the one table for the exit rule,
 // checked on the lot geometry itself and on a vehicle's own exit path.
 
+#include <ostream>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -11,6 +12,9 @@ struct LotExitCase {
     glm::vec2 position, forward;        // ground plane: x, z
     std::vector<glm::vec2> route;       // exit point first
 };
+
+// Cases print by name in test lists and failure messages, not as bytes.
+inline void PrintTo(const LotExitCase& c, std::ostream* os) { *os << c.name; }
 
 inline const std::vector<LotExitCase>& LotExitCases() {
     static const std::vector<LotExitCase> cases{

@@ -65,6 +65,9 @@ struct SpinCase {
     glm::vec3 expectedWorld;  // where it points after `seconds`
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
+
 class RotationSpin : public ::testing::TestWithParam<SpinCase> {};
 
 TEST_P(RotationSpin, TurnsAtItsRateAboutItsOwnAxes) {

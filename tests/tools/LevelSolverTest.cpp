@@ -117,6 +117,9 @@ struct FaultCase {
     const char* fault;  // a piece of the expected fault text
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class CheckerFaults : public SmallLevels, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(CheckerFaults, NameTheFault) {

@@ -80,6 +80,9 @@ struct RewardCase {
     bool expected;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+
 class RewardTiming : public FullscreenBookkeeping, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardTiming, CompletionOneFrameAfterCloseCarriesTheRewardOfThisShow) {

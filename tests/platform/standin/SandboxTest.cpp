@@ -88,6 +88,9 @@ struct BadSandbox {
     double fetchLatency;  // what the readable rest of the document left
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const BadSandbox& c, std::ostream* os) { *os << c.name; }
+
 class SandboxFaultTest : public SandboxTest, public ::testing::WithParamInterface<BadSandbox> {};
 
 TEST_P(SandboxFaultTest, GivesOneErrorLineAndKeepsTheDefault) {

@@ -23,6 +23,9 @@ struct LogCase {
     std::vector<Line> expected;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
 class QVDebugLines : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(QVDebugLines, WriteOneLineWithTheKitMarkup) {

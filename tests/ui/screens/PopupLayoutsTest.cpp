@@ -23,6 +23,9 @@ struct LayoutCase {
     std::function<GameDevelopmentKit::Scripts::BaseBox*()> instance;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 const LayoutCase kPopups[] = {
     {"PopupWin", [] { return PopupWin::Instance(); }},
     {"PopupReplay", [] { return PopupReplay::Instance(); }},

@@ -32,6 +32,9 @@ struct RatingCase {
     bool review;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const RatingCase& c, std::ostream* os) { *os << c.name; }
+
 class Rating : public PopupRateTest, public ::testing::WithParamInterface<RatingCase> {};
 
 TEST_P(Rating, SubmitStoresTheFlagAndOnlyFiveStarsGoToTheStoreReview) {

@@ -13,6 +13,9 @@ struct OrientationCase {
     const char* layout;
 };
 
+// Cases print by name in test lists and failure messages, not as bytes.
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+
 class AdBreakOrientation : public ::testing::TestWithParam<OrientationCase> {
 protected:
     ~AdBreakOrientation() override { engine::Screen::Set(1080, 1920); }
