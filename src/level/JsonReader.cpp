@@ -7,10 +7,11 @@
 std::optional<LevelDataWrapper> JsonReader::ConvertJsonToObject(std::string_view path) {
     std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text) {
-        engine::Log::Error(LevelFile::kFileNotFound);
+        engine::Log::Errorf("{} ({})", LevelFile::kFileNotFound, path);
         return std::nullopt;
     }
-    std::optional<LevelDataWrapper> wrapper = LevelFile::Parse(*text, /*requireLevelData=*/true);
-    if (!wrapper) engine::Log::Error(LevelFile::kParseFailed);
+    std::string why;
+    std::optional<LevelDataWrapper> wrapper = LevelFile::Parse(*text, /*requireLevelData=*/true, &why);
+    if (!wrapper) engine::Log::Errorf("{} ({}: {})", LevelFile::kParseFailed, path, why);
     return wrapper;
 }

@@ -198,6 +198,18 @@ std::optional<LevelDataWrapper> LevelFile::Parse(std::string_view text, bool req
     try {
         LevelDataWrapper wrapper;
         from_json(document, wrapper);
+        const LevelData& d = wrapper.LevelData;
+        std::size_t vehicles = d.CarInfo.size();
+        for (const GarageInfo& g : d.GarageInfo) vehicles += g.cars.size();
+        for (const ConveyorBeltInfo& b : d.ConveyorBeltInfo) vehicles += b.cars.size();
+        if (d.GuestColor.size() > kMaxPassengers) {
+            if (why) *why = fmt::format("{} passengers, more than the {} a level may hold", d.GuestColor.size(), kMaxPassengers);
+            return std::nullopt;
+        }
+        if (vehicles > kMaxVehicles) {
+            if (why) *why = fmt::format("{} vehicles, more than the {} a level may hold", vehicles, kMaxVehicles);
+            return std::nullopt;
+        }
         return wrapper;
     } catch (const LevelFormatError& e) {
         if (why) *why = e.what();

@@ -8,6 +8,7 @@
 // from_json / to_json below are what nlohmann's get<T>() and json(T) find, so
 // JsonHelper works on these records too. from_json throws LevelFormatError.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,14 @@ public:
     static constexpr const char* kFileNotFound = "JSON file is not found";
     static constexpr const char* kParseFailed = "Failed to parse JSON data.";
 
+    // Most passengers and vehicles (lot, garages and belts together) a level
+    // may hold: far above any designed level, low enough that a play stays
+    // quick. The game and `levels check` refuse a larger file alike.
+    static constexpr std::size_t kMaxPassengers = 10000;
+    static constexpr std::size_t kMaxVehicles = 500;
+
     // The wrapper for `text`, or nothing when it is not JSON, not an object,
-    // or a member does not map. `requireLevelData` also refuses a root
+    // a member does not map, or it holds more than the limits above. `requireLevelData` also refuses a root
     // without a LevelData member. `why`, when given, receives the fault.
     static std::optional<LevelDataWrapper> Parse(std::string_view text, bool requireLevelData = false,
                                                  std::string* why = nullptr);

@@ -24,7 +24,8 @@ std::map<fs::path, Entry>& Entries() {
 
 }  // namespace
 
-LevelFileCache::Fault LevelFileCache::Load(std::string_view name, std::optional<LevelDataWrapper>& out) {
+LevelFileCache::Fault LevelFileCache::Load(std::string_view name, std::optional<LevelDataWrapper>& out,
+                                           std::string* why) {
     std::optional<fs::path> file = engine::Resources::Resolve(name);
     if (!file) {
         out.reset();
@@ -48,7 +49,7 @@ LevelFileCache::Fault LevelFileCache::Load(std::string_view name, std::optional<
         out.reset();
         return Fault::kNotFound;
     }
-    out = LevelFile::Parse(*text);
+    out = LevelFile::Parse(*text, /*requireLevelData=*/false, why);
     if (!out) return Fault::kParseFailed;
     if (!ec) entries.insert_or_assign(*file, Entry{modified, size, *out});
     return Fault::kNone;

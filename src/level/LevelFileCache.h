@@ -9,6 +9,7 @@
 // passenger line), and the cached parse must stay as the file says.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "level/LevelDataWrapper.h"
@@ -18,7 +19,8 @@ public:
     enum class Fault { kNone, kNotFound, kParseFailed };
 
     // Fills `out` with the level named `name` ("Jsons/Level3"); on a fault
-    // `out` is reset and nothing is cached.
-    static Fault Load(std::string_view name, std::optional<LevelDataWrapper>& out);
+    // `out` is reset and nothing is cached. `why`, when given, receives a
+    // parse fault's reason.
+    static Fault Load(std::string_view name, std::optional<LevelDataWrapper>& out, std::string* why = nullptr);
     static void Clear();
 };

@@ -45,10 +45,14 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::LoadElement(int level) {
     totalCar = 0;
-    switch (LevelFileCache::Load(kLevelFilePath + std::to_string(level), levelData)) {
+    const std::string path = kLevelFilePath + std::to_string(level);
+    std::string why;
+    switch (LevelFileCache::Load(path, levelData, &why)) {
         case LevelFileCache::Fault::kNone: break;
-        case LevelFileCache::Fault::kNotFound: engine::Log::Error(LevelFile::kFileNotFound); return;
-        case LevelFileCache::Fault::kParseFailed: engine::Log::Error(LevelFile::kParseFailed); return;
+        case LevelFileCache::Fault::kNotFound: engine::Log::Errorf("{} ({})", LevelFile::kFileNotFound, path); return;
+        case LevelFileCache::Fault::kParseFailed:
+            engine::Log::Errorf("{} ({}: {})", LevelFile::kParseFailed, path, why);
+            return;
     }
     const LevelData& d = levelData->LevelData;
     for (const CarInfo& car : d.CarInfo) PlaceCar(car);

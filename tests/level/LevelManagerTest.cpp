@@ -7,6 +7,7 @@
 #include "level/CarColors.h"
 #include "level/ConveyorBelt.h"
 #include "level/Garage.h"
+#include "level/LevelFile.h"
 #include "level/LevelManager.h"
 #include "LevelSceneFixture.h"
 
@@ -102,19 +103,38 @@ TEST_P(LevelManagerBadFiles, LogOneLineAndPlaceNothing) {
     if (GetParam().text) WriteLevel(31, GetParam().text);
     LevelManager* manager = MakeManager();
     manager->LoadElement(31);
-    EXPECT_TRUE(Logged(GetParam().error));
+    EXPECT_TRUE(LoggedLineContaining(GetParam().error));
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_FALSE(manager->Data());
     EXPECT_EQ(manager->GetTotalCar(), 0);
     EXPECT_TRUE(ActiveVehicles().empty());
     scene.RunFor(0.1);  // the scene goes on
 }
 
+// One more passenger than a level may hold: a million of them played for
+// minutes at hundreds of megabytes.
+std::string CrowdedLevel() {
+    std::string text = R"({"LevelData":{"GuestColor":[0)";
+    for (std::size_t i = 0; i < LevelFile::kMaxPassengers; ++i) text += ",0";
+    return text + "]}}";
+}
+const std::string kCrowdedLevel = CrowdedLevel();
+// One vehicle too many, counted over the lot, the garages and the belts.
+std::string BusyLevel() {
+    std::string text = R"({"LevelData":{"CarInfo":[{})";
+    for (std::size_t i = 1; i < LevelFile::kMaxVehicles - 1; ++i) text += ",{}";
+    return text + R"(],"GarageInfo":[{"cars":[{}]}],"ConveyorBeltInfo":[{"cars":[{}]}]}})";
+}
+const std::string kBusyLevel = BusyLevel();
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelManagerBadFiles,
-    ::testing::Values(BadFileCase{"Missing", nullptr, "JSON file is not found"},
-                      BadFileCase{"NotJson", "{\"LevelData\":", "Failed to parse JSON data."},
+    ::testing::Values(BadFileCase{"Missing", nullptr, "JSON file is not found (Jsons/Level31)"},
+                      BadFileCase{"NotJson", "{\"LevelData\":", "Failed to parse JSON data. (Jsons/Level31: not JSON"},
                       BadFileCase{"WrongType", R"({"LevelData":{"CarInfo":[{"carSize":"big"}]}})",
-                                  "Failed to parse JSON data."}),
+                                  "Failed to parse JSON data. (Jsons/Level31: "},
+                      BadFileCase{"TooManyPassengers", kCrowdedLevel.c_str(), "10001 passengers, more than the 10000"},
+                      BadFileCase{"TooManyVehicles", kBusyLevel.c_str(), "501 vehicles, more than the 500"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelManagerTest, SecondBuildReusesWhatTheEndOfTheFirstReturned) {

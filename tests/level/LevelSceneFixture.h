@@ -83,6 +83,11 @@ protected:
             if (e == text) return true;
         return false;
     }
+    bool LoggedLineContaining(std::string_view text) const {
+        for (const auto& e : errors)
+            if (e.find(text) != std::string::npos) return true;
+        return false;
+    }
 
     engine::Scene scene;
     PoolManager* pool = nullptr;
