@@ -1,6 +1,8 @@
 #include "platform/firebase/FirebaseAnalytics.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -35,10 +37,13 @@ public:
     void Append(std::string_view line) {
         const std::string& dir = engine::Device::facts().persistentDataPath.native();
         if (file_ && (dir != dir_ || !StillAtPath())) Close();
+        if (file_ && bytes_ + static_cast<long>(line.size()) >= FirebaseAnalytics::kMaxEventsFileBytes) Rotate();
         if (!file_) Open(dir);
         if (file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
-            std::fflush(file_) == 0)
+            std::fflush(file_) == 0) {
+            bytes_ += static_cast<long>(line.size()) + 1;
             return;
+        }
         if (path_ != reportedPath_) {
             reportedPath_ = path_;
             engine::Log::Errorf("Could not write the analytics events file {}", path_);
@@ -53,6 +58,17 @@ private:
         dir_ = dir;
         path_ = FirebaseAnalytics::EventsFilePath().string();
         file_ = std::fopen(path_.c_str(), "a");
+        bytes_ = file_ ? std::ftell(file_) : 0;
+    }
+
+    void Rotate() {
+        Close();
+        const std::string older = path_ + ".1";
+        if (std::rename(path_.c_str(), older.c_str()) != 0 && path_ != reportedRotation_) {
+            reportedRotation_ = path_;
+            engine::Log::Errorf("Could not move the full analytics events file {} to {}: {}", path_, older,
+                                std::strerror(errno));
+        }
     }
 
     void Close() {
@@ -69,9 +85,11 @@ private:
     }
 
     std::FILE* file_ = nullptr;
+    long bytes_ = 0;  // the open file's size
     std::string dir_;
     std::string path_;
     std::string reportedPath_;
+    std::string reportedRotation_;
 };
 
 EventsFile& Events() {

@@ -21,6 +21,10 @@ namespace platform::firebase {
 class FirebaseAnalytics {
 public:
     static constexpr const char* kEventsFileName = "firebase_events.jsonl";
+    // Past this size the events file is moved to kEventsFileName + ".1"
+    // (replacing the one there) and a new one begun: the newest events are
+    // kept, and a long session no longer grows the data folder without end.
+    static constexpr long kMaxEventsFileBytes = 1024 * 1024;
 
     static void LogEvent(std::string_view name, std::span<const Parameter> parameters);
     static void LogEvent(std::string_view name, std::initializer_list<Parameter> parameters) {

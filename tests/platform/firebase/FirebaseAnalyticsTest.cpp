@@ -128,3 +128,38 @@ TEST(FirebaseAnalytics, LinesFollowTheDataFolderAndARemovedFile) {
     ASSERT_TRUE(std::getline(there, line));
     EXPECT_EQ(ordered_json::parse(line)["name"], "elsewhere");
 }
+
+namespace {
+
+// The events file stops at its size limit: the full file moves aside (one
+// older file is kept) and the newest events go on in a fresh one, with no
+// event lost or split between the two.
+TEST(FirebaseAnalytics, AFullEventsFileIsMovedAsideAndTheNewestEventsKept) {
+    FirebaseRig rig;
+    const std::string padding(10000, 'p');
+    const int events = static_cast<int>(2.5 * FirebaseAnalytics::kMaxEventsFileBytes / padding.size());
+    for (int i = 0; i < events; ++i) FirebaseAnalytics::LogEvent("padded", {{"n", i}, {"text", padding}});
+
+    const std::filesystem::path current = FirebaseAnalytics::EventsFilePath();
+    std::filesystem::path older = current;
+    older += ".1";
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LT(static_cast<long>(std::filesystem::file_size(current)), FirebaseAnalytics::kMaxEventsFileBytes);
+    EXPECT_LT(static_cast<long>(std::filesystem::file_size(older)), FirebaseAnalytics::kMaxEventsFileBytes);
+
+    auto numbers = [](const std::filesystem::path& file) {
+        std::vector<int> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(ordered_json::parse(line)["params"][0][1].get<int>());
+        return out;
+    };
+    std::vector<int> kept = numbers(older);
+    const std::vector<int> newest = numbers(current);
+    kept.insert(kept.end(), newest.begin(), newest.end());
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), events - 1);
+    for (std::size_t i = 1; i < kept.size(); ++i) ASSERT_EQ(kept[i], kept[i - 1] + 1) << "no event lost between files";
+    EXPECT_EQ(rig.CountLogs(engine::LogLevel::Error, "events file"), 0);
+}
+
+}  // namespace
