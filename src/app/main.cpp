@@ -4,8 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
@@ -37,10 +35,7 @@ int main(int argc, char** argv) {
                          // touches the player's progress.
                          const bool own = common.dataDir.empty() || common.dataDir == GameHost::DefaultDataDir();
                          std::error_code ec;
-                         const std::filesystem::path dir =
-                             own ? std::filesystem::temp_directory_path(ec) /
-                                       ("curbside-autoplay-" + std::to_string(::getpid()))
-                                 : common.dataDir;
+                         const std::filesystem::path dir = own ? Autoplay::FreshDataDir() : common.dataDir;
                          int code = 0;
                          {
                              GameHostOptions boot;

@@ -1,5 +1,10 @@
 #include "tools/Autoplay.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -442,6 +447,26 @@ int Autoplay::Run(engine::Scene& scene, const Options& options, std::ostream& ou
     out << fmt::format("{} levels played, {} won, {} lost; {:.1f} game seconds in {:.2f} wall seconds (x{:.0f})\n",
                        played, played - lost, lost, game, wall, wall > 0 ? game / wall : 0.0);
     return lost == 0 ? 0 : 1;
+}
+
+std::filesystem::path Autoplay::FreshDataDir() {
+    namespace fs = std::filesystem;
+    static constexpr std::string_view kPrefix = "curbside-autoplay-";
+    std::error_code ec;
+    const fs::path temporary = fs::temp_directory_path(ec);
+    for (fs::directory_iterator it(temporary, ec), last; !ec && it != last; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+        int pid = 0;
+        const char* digits = name.data() + kPrefix.size();
+        const auto [end, fault] = std::from_chars(digits, name.data() + name.size(), pid);
+        if (fault != std::errc() || end != name.data() + name.size() || pid <= 0 || pid == ::getpid()) continue;
+        // Signal 0 only asks whether the process is there.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removal;
+        fs::remove_all(it->path(), removal);
+    }
+    return temporary / (std::string(kPrefix) + std::to_string(::getpid()));
 }
 
 void Autoplay::AddOptions(CLI::App& command, Options& options) {

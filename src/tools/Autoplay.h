@@ -16,6 +16,7 @@
 // retries a few times before it gives the level up.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -69,6 +70,12 @@ public:
     static int Run(engine::Scene& scene, const Options& options, std::ostream& out, std::ostream& err);
 
     static void AddOptions(CLI::App& command, Options& options);
+
+    // A data folder of this process's own under the temporary folder
+    // ("curbside-autoplay-PID"), for a run that must not touch the player's.
+    // Folders left by runs that were killed (their process is gone) are
+    // removed first.
+    static std::filesystem::path FreshDataDir();
 
     // Told of every tap as it is pressed (screen point, origin bottom-left),
     // so a run can be written down as a script that replays it exactly.

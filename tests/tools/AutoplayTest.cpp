@@ -2,6 +2,11 @@
 // input path in the solver's order, waits for what each tap depends on, and
 // names the reason when it cannot win.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "gameplay/GamePlayFixture.h"
@@ -100,3 +105,32 @@ TEST_F(AutoplayTest, RunPrintsALinePerLevelAndFailsWhenOneIsLost) {
     EXPECT_EQ(Autoplay::Run(scene, {3, 2, 7}, none, why), 2);
     EXPECT_TRUE(none.str().empty());
 }
+
+namespace {
+
+// A run killed before it could remove its data folder leaves it behind; the
+// next run clears such folders of processes that are gone, and only those.
+TEST(AutoplayDataDir, FoldersOfFinishedProcessesAreRemovedAndLiveOnesKept) {
+    namespace fs = std::filesystem;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // now a process id that is gone
+    const fs::path temporary = fs::temp_directory_path();
+    const fs::path stale = temporary / ("curbside-autoplay-" + std::to_string(child));
+    const fs::path live = temporary / ("curbside-autoplay-" + std::to_string(::getppid()));
+    const fs::path other = temporary / "curbside-autoplay-notes";
+    for (const fs::path& dir : {stale, live, other}) {
+        fs::create_directories(dir);
+        std::ofstream(dir / "prefs.db") << "x";
+    }
+    const fs::path own = Autoplay::FreshDataDir();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live / "prefs.db")) << "its process still runs";
+    EXPECT_TRUE(fs::exists(other / "prefs.db")) << "not a folder of ours";
+    EXPECT_EQ(own, temporary / ("curbside-autoplay-" + std::to_string(::getpid())));
+    fs::remove_all(live);
+    fs::remove_all(other);
+}
+
+}  // namespace
