@@ -4,7 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -46,6 +48,8 @@ struct PrefsState {
     // Ordered so DeleteAll reports its deletions in a stable order; std::less<>
     // lets a string_view look up without building a string.
     std::map<std::string, Value, std::less<>> values;
+    // Keys already reported as holding a value of another type than read.
+    std::set<std::string, std::less<>> mistyped;
     // Shared so an observer that replaces itself mid-call is not destroyed
     // while it runs.
     std::shared_ptr<Prefs::WriteObserver> observer;
@@ -162,9 +166,16 @@ bool LoadValues(PrefsState& s) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_INTEGER:
-                s.values[std::move(key)] = static_cast<int>(sqlite3_column_int64(stmt, 1));
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
+                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                    Log::Warningf("stored preference \"{}\" holds {}, beyond a whole-number preference; it is ignored",
+                                  key, static_cast<long long>(number));
+                    break;
+                }
+                s.values[std::move(key)] = static_cast<int>(number);
                 break;
+            }
             case SQLITE_FLOAT:
                 s.values[std::move(key)] = static_cast<float>(sqlite3_column_double(stmt, 1));
                 break;
@@ -175,7 +186,10 @@ bool LoadValues(PrefsState& s) {
                 break;
             }
             default:
-                break;  // no writer of ours makes NULL or BLOB values
+                // No writer of ours makes NULL or BLOB values.
+                Log::Warningf("stored preference \"{}\" holds {}, which no preference is; it is ignored", key,
+                              sqlite3_column_type(stmt, 1) == SQLITE_NULL ? "nothing (NULL)" : "raw bytes");
+                break;
         }
     }
     sqlite3_finalize(stmt);
@@ -253,11 +267,24 @@ void Store(std::string_view key, Value value) {
     Notify(key, json);
 }
 
+const char* TypeName(const Value& v) {
+    return std::holds_alternative<int>(v) ? "a whole number" : std::holds_alternative<float>(v) ? "a fraction" : "a text";
+}
+
 template <typename T>
 const T* Find(std::string_view key) {
-    const auto& values = S().values;
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    PrefsState& s = S();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    // A value of another type (a damaged or hand-edited store) reads as the
+    // default; said once per key, as the game reads some keys every frame.
+    if (!value && s.mistyped.find(key) == s.mistyped.end()) {
+        s.mistyped.emplace(key);
+        Log::Warningf("preference \"{}\" holds {}, not {}; using the default", key, TypeName(it->second),
+                      TypeName(Value(T{})));
+    }
+    return value;
 }
 
 }  // namespace
@@ -301,6 +328,7 @@ void Prefs::Close() {
     PrefsState& s = S();
     s.CloseFile();
     s.values.clear();
+    s.mistyped.clear();
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }

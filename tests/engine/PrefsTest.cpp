@@ -128,6 +128,34 @@ TEST_F(PrefsTest, AReadOfAnotherTypeGivesTheDefaultAndAWriteChangesTheType) {
     EXPECT_EQ(Prefs::GetString("Level", "none"), "none");
 }
 
+// A value another program (or damage) left in the store under a game key
+// reads as the default with one warning naming the key, however often read.
+TEST_F(PrefsTest, AStoredValueOfAnotherKindReadsAsTheDefaultWithOneWarning) {
+    const char* values[] = {"'17'", "17.5", "x'11'", "NULL", "4294967296"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        Prefs::Close();
+        fs::remove(File());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                            "INSERT INTO prefs VALUES ('Level', ") + value + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        lines_.clear();
+        ASSERT_TRUE(Prefs::Open(dir_));
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+        ASSERT_EQ(Count(LogLevel::Warning), 1);
+        for (const auto& line : lines_) {
+            if (line.level == LogLevel::Warning) {
+                EXPECT_NE(line.text.find("\"Level\""), std::string::npos) << line.text;
+            }
+        }
+    }
+}
+
 TEST_F(PrefsTest, DeletionsAreCommittedToo) {
     ASSERT_TRUE(Prefs::Open(dir_));
     Prefs::SetInt("a", 1);
