@@ -54,6 +54,7 @@ private:
     std::uint64_t cachedStamp_ = 0;
     int proxy_ = -1;
     int slot_ = -1;
+    BoxCollider* nextOnTransform_ = nullptr;
     bool shapeChanged_ = false;
 };
 

@@ -49,7 +49,10 @@ void ColliderTree::Add(BoxCollider& collider) {
     Widen(collider.cached_);
     collider.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
-    collider.transform().AddCollidersBelow(1);
+    Transform& transform = collider.transform();
+    transform.AddCollidersBelow(1);
+    collider.nextOnTransform_ = transform.colliders_;
+    transform.colliders_ = &collider;
 }
 
 void ColliderTree::Remove(BoxCollider& collider) {
@@ -62,7 +65,15 @@ void ColliderTree::Remove(BoxCollider& collider) {
     last->slot_ = collider.slot_;
     colliders_.pop_back();
     collider.slot_ = -1;
-    collider.transform().AddCollidersBelow(-1);
+    Transform& transform = collider.transform();
+    transform.AddCollidersBelow(-1);
+    for (BoxCollider** link = &transform.colliders_; *link; link = &(*link)->nextOnTransform_) {
+        if (*link == &collider) {
+            *link = collider.nextOnTransform_;
+            break;
+        }
+    }
+    collider.nextOnTransform_ = nullptr;
     if (collider.shapeChanged_) std::erase(reshaped_, &collider);
     collider.shapeChanged_ = false;
 }
@@ -92,16 +103,15 @@ void ColliderTree::Sync() {
 
 void ColliderTree::RefreshUnder(Transform& transform) {
     if (transform.collidersBelow_ == 0) return;
-    const GameObject& object = transform.gameObject();
-    for (const auto& component : object.components()) {
-        auto* collider = dynamic_cast<BoxCollider*>(component.get());
-        if (!collider || collider->proxy_ < 0) continue;
+    int here = 0;
+    for (BoxCollider* collider = transform.colliders_; collider; collider = collider->nextOnTransform_, ++here) {
         // A transform moved twice, or a parent and its child both moved,
         // is refreshed once: the stamp says whether it already was.
-        const std::uint64_t stamp = ChainStamp(collider->transform());
+        const std::uint64_t stamp = ChainStamp(transform);
         if (stamp > collider->cachedStamp_) Refresh(*collider, stamp);
     }
-    for (const auto& child : object.children()) RefreshUnder(child->transform());
+    if (here == transform.collidersBelow_) return;  // none further down
+    for (const auto& child : transform.gameObject().children()) RefreshUnder(child->transform());
 }
 
 void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class BoxCollider;
 class GameObject;
 
 class Transform {
@@ -83,6 +84,7 @@ private:
     glm::vec3 localScale_{1.0f};
     std::uint64_t changeStamp_ = 0;
     int collidersBelow_ = 0;
+    BoxCollider* colliders_ = nullptr;  // the live ones on this transform, linked through the colliders
     bool queued_ = false;  // in the collider tree's list of moved transforms
     static inline std::uint64_t s_changeCount = 0;
 };
