@@ -60,6 +60,22 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     return font;
 }
 
+float TextCache::FaceMeasure::Width(std::string_view line, int pixelSize) {
+    if (!cache_.renderer_ || line.empty()) return 0.0f;
+    TTF_Font* font = cache_.Font(std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize), bold_);
+    if (!font) return 0.0f;
+    cache_.scratchLine_.assign(line);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, cache_.scratchLine_.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+float TextCache::FaceMeasure::LineHeight(int pixelSize) {
+    const int clamped = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    TTF_Font* font = cache_.renderer_ ? cache_.Font(clamped, bold_) : nullptr;
+    return font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(clamped) * 1.17f;
+}
+
 TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, bool bold) {
     if (!renderer_ || line.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);

@@ -17,6 +17,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "engine/ui/TextMeasure.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 class TextCache {
@@ -38,6 +40,8 @@ public:
 
     // Output pixels taken by one line; zero when text cannot be drawn.
     glm::vec2 Measure(std::string_view line, int pixelSize, bool bold);
+    // Measures lines in one face without drawing them, for text layout.
+    engine::TextMeasure& measure(bool bold) { return bold ? boldMeasure_ : regularMeasure_; }
     // One line with its top-left corner at `topLeft`.
     void Draw(std::string_view line, int pixelSize, bool bold, glm::vec2 topLeft, SDL_Color color);
     // Ages the entries; call once per frame.
@@ -57,6 +61,17 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
+    class FaceMeasure : public engine::TextMeasure {
+    public:
+        FaceMeasure(TextCache& cache, bool bold) : cache_(cache), bold_(bold) {}
+        float Width(std::string_view line, int pixelSize) override;
+        float LineHeight(int pixelSize) override;
+
+    private:
+        TextCache& cache_;
+        bool bold_;
+    };
+
     TTF_Font* Font(int pixelSize, bool bold);
     Entry* Find(std::string_view line, int pixelSize, bool bold);
 
@@ -69,4 +84,6 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t texturesMade_ = 0;
     bool reportedFailure_ = false;
+    std::string scratchLine_;  // a line copied out to end in a NUL for SDL_ttf
+    FaceMeasure regularMeasure_{*this, false}, boldMeasure_{*this, true};
 };

@@ -58,7 +58,7 @@ void UiRenderer::Draw(const engine::Scene& scene, const Letterbox& box, SDL_Rend
         if (hi.x <= lo.x || hi.y <= lo.y) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
             DrawImage(*image, lo, hi, unit, renderer, text);
-        } else if (const auto* label = dynamic_cast<const engine::Text*>(graphic)) {
+        } else if (auto* label = dynamic_cast<engine::Text*>(graphic)) {
             DrawText(*label, lo, hi, unit, renderer, text);
         }
     }
@@ -106,33 +106,31 @@ void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 h
     text.Draw(symbol, pixels, true, centre - 0.5f * extent, GeometryBatch::ToColor(ink));
 }
 
-void UiRenderer::DrawText(const engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
+void UiRenderer::DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
                           TextCache& text) {
     const std::string& content = label.text();
     if (content.empty()) return;
-    const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.fontSize()) * unit)));
+    const glm::vec2 box = hi - lo;
+    const engine::TextFit& fit = label.Fitted(text.measure(true), box.x, box.y, unit);
+    if (fit.lines().empty()) return;
     batch_.Flush(renderer);
 
     // Column and row of the anchor: 0 left/upper, 1 centre, 2 right/lower.
     const int anchor = static_cast<int>(label.alignment());
     const int column = anchor % 3, row = anchor / 3;
-    const float lineHeight = static_cast<float>(pixels) * 1.17f;
-    int lines = 1 + static_cast<int>(std::count(content.begin(), content.end(), '\n'));
-    float blockHeight = lineHeight * static_cast<float>(lines);
+    const float blockHeight = fit.height();
     float y = row == 0 ? lo.y : row == 1 ? 0.5f * (lo.y + hi.y) - 0.5f * blockHeight : hi.y - blockHeight;
     const SDL_Color color = GeometryBatch::ToColor(label.color());
-
-    std::string_view rest = content;
-    while (true) {
-        std::size_t cut = rest.find('\n');
-        std::string_view line = rest.substr(0, cut);
-        if (!line.empty()) {
-            glm::vec2 extent = text.Measure(line, pixels, true);
-            float x = column == 0 ? lo.x : column == 1 ? 0.5f * (lo.x + hi.x) - 0.5f * extent.x : hi.x - extent.x;
-            text.Draw(line, pixels, true, {x, y + 0.5f * (lineHeight - extent.y)}, color);
+    const int pixels = fit.pixelSize();
+    const std::string_view all = content;
+    for (const engine::TextLine& line : fit.lines()) {
+        const float x = column == 0 ? lo.x : column == 1 ? 0.5f * (lo.x + hi.x) - 0.5f * line.width : hi.x - line.width;
+        const std::string_view part = all.substr(line.begin, line.length);
+        text.Draw(part, pixels, true, {x, y}, color);
+        if (line.ellipsis) {
+            const float partWidth = part.empty() ? 0.0f : text.measure(true).Width(part, pixels);
+            text.Draw(engine::TextFit::kEllipsis, pixels, true, {x + partWidth, y}, color);
         }
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
-        y += lineHeight;
+        y += fit.lineHeight();
     }
 }

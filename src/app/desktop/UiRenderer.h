@@ -32,7 +32,7 @@ public:
 private:
     void DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
                    TextCache& text);
-    void DrawText(const engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
+    void DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
                   TextCache& text);
 
     std::vector<engine::Graphic*> graphics_;

@@ -1,14 +1,20 @@
 #pragma once
-// A line (or a few lines) of text, drawn in the graphic's colour. The font
-// size is in layout units of the reference canvas; the alignment places the
-// text inside the element's rectangle.
+// A text drawn in the graphic's colour inside the element's rectangle. The
+// font size is in layout units of the reference canvas; the text wraps within
+// the rectangle and shrinks as far as the minimum size when it must (best
+// fit), and the alignment places the wrapped block inside the rectangle.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
+
+class TextMeasure;
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
@@ -18,17 +24,52 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    // The smallest size best fit goes to, as a share of the font size, when
+    // the layout names none.
+    static constexpr float kDefaultMinShare = 0.5f;
+
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        if (text == text_) return;
+        text_ = std::move(text);
+        ++revision_;
+    }
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+    void SetFontSize(int size) {
+        fontSize_ = size > 0 ? size : 1;
+        ++revision_;
+    }
+    // Zero means kDefaultMinShare of the font size.
+    int minFontSize() const {
+        return minFontSize_ > 0 ? std::min(minFontSize_, fontSize_)
+                                : std::max(1, static_cast<int>(static_cast<float>(fontSize_) * kDefaultMinShare));
+    }
+    void SetMinFontSize(int size) {
+        minFontSize_ = size > 0 ? size : 0;
+        ++revision_;
+    }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor anchor) { alignment_ = anchor; }
+
+    // The text laid out in a box of `boxWidth` x `boxHeight` pixels, at
+    // `pixelsPerUnit` pixels per layout unit. Kept until the text, its sizes
+    // or the box change, so a steady frame measures nothing.
+    const TextFit& Fitted(TextMeasure& measure, float boxWidth, float boxHeight, float pixelsPerUnit);
 
 private:
     std::string text_;
     int fontSize_ = 40;
+    int minFontSize_ = 0;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
+
+    std::uint64_t revision_ = 1;
+    struct FitKey {
+        std::uint64_t revision = 0;
+        float width = -1, height = -1, unit = -1;
+        const TextMeasure* measure = nullptr;
+        bool operator==(const FitKey&) const = default;
+    } fitKey_;
+    TextFit fit_;
 };
 
 }  // namespace engine

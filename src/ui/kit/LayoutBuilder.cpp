@@ -203,6 +203,7 @@ engine::GameObject* CreateWidget(const Json& node, engine::GameObject* parent, b
             text->SetColor(LayoutBuilder::Color(node, "color", glm::vec4(1.0f)));
             text->SetText(LayoutBuilder::String(node, "text", ""));
             text->SetFontSize(static_cast<int>(LayoutBuilder::Float(node, "fontSize", 40.0f)));
+            text->SetMinFontSize(static_cast<int>(LayoutBuilder::Float(node, "minFontSize", 0.0f)));
             text->SetAlignment(ParseAlignment(node));
             text->SetRaycastTarget(LayoutBuilder::Bool(node, "raycast", true));
         } else if (type == "button" || type == "toggle") {

@@ -22,6 +22,8 @@
 //                                      shape instead when it has no such picture)
 //     "raycast": false,                let taps through (images and texts)
 //     "text": "LEVEL 1", "fontSize": 64, "align": "MiddleCenter",
+//     "minFontSize": 40,               texts wrap in their rect and shrink down to
+//                                      this (half the font size when absent)
 //     "interactable": true,            buttons and toggles
 //     "isOn": true,                    toggles
 //     "components": ["GameButton", {"type": "LogButton", "buttonName": "btn_setting"}],
