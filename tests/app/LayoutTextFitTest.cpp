@@ -18,6 +18,9 @@
 #include "ui/kit/UiTestScene.h"
 #include "ui/screens/GameCanvas.h"
 #include "ui/screens/PopupRules.h"
+#include "ui/screens/RewardArrow.h"
+#include "ui/screens/ShowInterstitialController.h"
+#include "ui/screens/ShowRewardedController.h"
 
 namespace {
 
@@ -46,13 +49,11 @@ class LayoutTextFit : public UiTestScene {
 protected:
     void SetUp() override {
         UiTestScene::SetUp();
-        // Screen components are not what is measured here: any this test
-        // binary has not registered are stood in for by nothing.
-        for (const char* name : {"BoosterPanel", "CoinPanel", "RewardArrow", "ShowInterstitialController",
-                                 "ShowRewardedController"})
-            if (!LayoutBuilder::HasComponent(name))
-                LayoutBuilder::RegisterComponent(name, [](engine::GameObject&, const LayoutBuilder::Json&,
-                                                          engine::GameObject&) {});
+        // The screens' own layout components, as the game registers them.
+        ShowRewardedController::RegisterLayoutComponent();
+        ShowInterstitialController::RegisterLayoutComponent();
+        RewardArrow::RegisterLayoutComponent();
+        ASSERT_NE(GameCanvas::Instance(), nullptr);  // registers the HUD's panels
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
