@@ -18,6 +18,7 @@
 #include "ui/kit/UiTestScene.h"
 #include "ui/screens/GameCanvas.h"
 #include "ui/screens/PopupRules.h"
+#include "ui/screens/PopupWin.h"
 #include "ui/screens/RewardArrow.h"
 #include "ui/screens/ShowInterstitialController.h"
 #include "ui/screens/ShowRewardedController.h"
@@ -43,6 +44,7 @@ const std::map<std::string, std::vector<std::string>> kShownTexts = {
     {"HomeCanvas/textLevel", {"999"}},
     {"PopupWin/CoinText", {"999999"}},
     {"PopupWin/textCoinReward", {"+250"}},
+    {"PopupWin/title", {PopupWin::TitleFor(30), PopupWin::TitleFor(999)}},
 };
 
 class LayoutTextFit : public UiTestScene {

@@ -15,7 +15,8 @@ constexpr int kMaxPixelSize = 400;
 
 }  // namespace
 
-bool TextCache::Open(SDL_Renderer* renderer, std::filesystem::path regular, std::filesystem::path bold) {
+bool TextCache::Open(SDL_Renderer* renderer, std::filesystem::path regular, std::filesystem::path bold,
+                     std::filesystem::path icons) {
     Close();
     std::error_code ec;
     if (!std::filesystem::exists(regular, ec) || !std::filesystem::exists(bold, ec)) {
@@ -30,6 +31,14 @@ bool TextCache::Open(SDL_Renderer* renderer, std::filesystem::path regular, std:
     ttfStarted_ = true;
     regularPath_ = std::move(regular);
     boldPath_ = std::move(bold);
+    iconPath_.clear();
+    if (std::filesystem::exists(icons, ec)) {
+        iconPath_ = std::move(icons);
+    } else {
+        engine::Log::Warningf("Text: the icon font {} is missing (install fonts-material-design-icons-iconfont); "
+                              "icons are drawn as plain shapes",
+                              icons.string());
+    }
     renderer_ = renderer;
     return true;
 }
@@ -46,11 +55,13 @@ void TextCache::Close() {
     renderer_ = nullptr;
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-    int key = pixelSize * 2 + (bold ? 1 : 0);
+TTF_Font* TextCache::Font(int pixelSize, Face face) {
+    int key = pixelSize * 3 + static_cast<int>(face);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    const std::filesystem::path& path = bold ? boldPath_ : regularPath_;
+    const std::filesystem::path& path =
+        face == Face::Bold ? boldPath_ : face == Face::Icons ? iconPath_ : regularPath_;
+    if (path.empty()) return fonts_.emplace(key, nullptr).first->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font && !reportedFailure_) {
         engine::Log::Warningf("Text: cannot open {} at {} px: {}", path.string(), pixelSize, TTF_GetError());
@@ -76,7 +87,7 @@ float TextCache::FaceMeasure::LineHeight(int pixelSize) {
     return font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(clamped) * 1.17f;
 }
 
-TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, bool bold) {
+TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, Face face) {
     if (!renderer_ || line.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     // The key is rebuilt in a kept buffer: once its capacity has grown to the
@@ -84,7 +95,7 @@ TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, bool bol
     char number[16];
     auto [end, ec] = std::to_chars(number, number + sizeof number, pixelSize);
     scratchKey_.clear();
-    scratchKey_.push_back(bold ? 'B' : 'R');
+    scratchKey_.push_back(face == Face::Bold ? 'B' : face == Face::Icons ? 'I' : 'R');
     scratchKey_.append(number, end);
     scratchKey_.push_back(':');
     scratchKey_.append(line);
@@ -92,7 +103,7 @@ TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, bool bol
     auto it = entries_.find(std::string_view(scratchKey_));
     if (it == entries_.end()) {
         Entry entry;
-        if (TTF_Font* font = Font(pixelSize, bold)) {
+        if (TTF_Font* font = Font(pixelSize, face)) {
             std::string text(line);
             SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {
@@ -117,12 +128,31 @@ TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, bool bol
 }
 
 glm::vec2 TextCache::Measure(std::string_view line, int pixelSize, bool bold) {
-    Entry* e = Find(line, pixelSize, bold);
+    Entry* e = Find(line, pixelSize, bold ? Face::Bold : Face::Regular);
     return e ? glm::vec2(static_cast<float>(e->width), static_cast<float>(e->height)) : glm::vec2(0.0f);
 }
 
+bool TextCache::HasIcon(char32_t codePoint) {
+    if (!iconsAvailable()) return false;
+    TTF_Font* font = Font(32, Face::Icons);
+    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
+}
+
+bool TextCache::DrawIcon(std::string_view glyph, int pixelSize, glm::vec2 centre, SDL_Color color) {
+    if (!iconsAvailable()) return false;
+    Entry* e = Find(glyph, pixelSize, Face::Icons);
+    if (!e || !e->texture) return false;
+    if (color.a == 0) return true;
+    SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(e->texture, color.a);
+    const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    SDL_FRect dst{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    return true;
+}
+
 void TextCache::Draw(std::string_view line, int pixelSize, bool bold, glm::vec2 topLeft, SDL_Color color) {
-    Entry* e = Find(line, pixelSize, bold);
+    Entry* e = Find(line, pixelSize, bold ? Face::Bold : Face::Regular);
     if (!e || !e->texture || color.a == 0) return;
     SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(e->texture, color.a);

@@ -25,6 +25,8 @@ class TextCache {
 public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kIconFont =
+        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
     // Frames an entry may go unused before it is dropped.
     static constexpr std::uint64_t kKeepFrames = 600;
 
@@ -33,8 +35,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache() { Close(); }
 
+    // The icon font is optional: without it, one warning, and icons are
+    // drawn as plain shapes.
     bool Open(SDL_Renderer* renderer, std::filesystem::path regular = kRegularFont,
-              std::filesystem::path bold = kBoldFont);
+              std::filesystem::path bold = kBoldFont, std::filesystem::path icons = kIconFont);
     void Close();
     bool available() const { return renderer_ != nullptr; }
 
@@ -44,6 +48,11 @@ public:
     engine::TextMeasure& measure(bool bold) { return bold ? boldMeasure_ : regularMeasure_; }
     // One line with its top-left corner at `topLeft`.
     void Draw(std::string_view line, int pixelSize, bool bold, glm::vec2 topLeft, SDL_Color color);
+    // One icon glyph (UTF-8) centred on `centre`; false when there is no
+    // icon font or the glyph is not in it, so the caller draws something else.
+    bool DrawIcon(std::string_view glyph, int pixelSize, glm::vec2 centre, SDL_Color color);
+    bool HasIcon(char32_t codePoint);
+    bool iconsAvailable() const { return renderer_ != nullptr && !iconPath_.empty(); }
     // Ages the entries; call once per frame.
     void EndFrame();
 
@@ -72,13 +81,15 @@ private:
         bool bold_;
     };
 
-    TTF_Font* Font(int pixelSize, bool bold);
-    Entry* Find(std::string_view line, int pixelSize, bool bold);
+    enum class Face { Regular, Bold, Icons };
+    TTF_Font* Font(int pixelSize, Face face);
+    TTF_Font* Font(int pixelSize, bool bold) { return Font(pixelSize, bold ? Face::Bold : Face::Regular); }
+    Entry* Find(std::string_view line, int pixelSize, Face face);
 
     SDL_Renderer* renderer_ = nullptr;
     bool ttfStarted_ = false;
-    std::filesystem::path regularPath_, boldPath_;
-    std::map<int, TTF_Font*> fonts_;  // key: pixel size * 2 + bold
+    std::filesystem::path regularPath_, boldPath_, iconPath_;
+    std::map<int, TTF_Font*> fonts_;  // key: pixel size * 3 + face
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
     std::string scratchKey_;
     std::uint64_t frame_ = 1;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "app/desktop/TextCache.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/CanvasMapping.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawOrder.h"
+#include "ui/kit/IconTable.h"
 
 namespace {
 
@@ -16,38 +19,22 @@ constexpr float kTwoPi = 6.2831853f;
 
 float Luminance(const glm::vec4& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-struct Symbol {
-    std::string_view sprite, glyph;
-};
-// DejaVu Sans has every one of these.
-constexpr Symbol kSymbols[] = {
-    {"icon_gear", "\xE2\x9A\x99"},        // U+2699 gear
-    {"icon_replay", "\xE2\x86\xBB"},      // U+21BB clockwise arrow
-    {"icon_home", "\xE2\x8C\x82"},        // U+2302 house
-    {"icon_close", "\xE2\x9C\x95"},       // U+2715 cross
-    {"icon_sound", "\xE2\x99\xAA"},       // U+266A note
-    {"icon_music", "\xE2\x99\xAB"},       // U+266B notes
-    {"icon_vibrate", "\xE2\x89\x8B"},     // U+224B triple tilde
-    {"icon_ad", "\xE2\x96\xB6"},          // U+25B6 play
-    {"icon_video", "\xE2\x96\xB6"},
-    {"booster_sort", "\xE2\x87\x85"},     // U+21C5 up and down arrows
-    {"booster_shuffle", "\xE2\x87\x84"},  // U+21C4 left and right arrows
-    {"booster_vip", "VIP"},
-    {"coin", "$"},
-    {"star", "\xE2\x98\x85"},             // U+2605 star
-};
+using GameDevelopmentKit::Scripts::Icon;
+using GameDevelopmentKit::Scripts::IconTable;
+
+// A switch that is off: grey track, light grey knob.
+constexpr glm::vec3 kTrackOff{0.62f, 0.64f, 0.68f};
+constexpr glm::vec3 kKnobOff{0.93f, 0.93f, 0.94f};
+
+glm::vec4 WithRgb(glm::vec3 rgb, float alpha) { return {rgb, alpha}; }
 
 }  // namespace
-
-std::string_view UiRenderer::SymbolFor(std::string_view sprite) {
-    for (const Symbol& s : kSymbols)
-        if (s.sprite == sprite) return s.glyph;
-    return {};
-}
 
 void UiRenderer::Draw(const engine::Scene& scene, const Letterbox& box, SDL_Renderer* renderer, TextCache& text) {
     engine::UIDrawOrder::Collect(scene, graphics_);
     const engine::CanvasMapping mapping = engine::CanvasMapping::Current();
+    mapping_ = mapping;
+    box_ = box;
     const float unit = mapping.scale * box.scale();  // output pixels per layout unit
     batch_.Clear();
     for (engine::Graphic* graphic : graphics_) {
@@ -65,45 +52,106 @@ void UiRenderer::Draw(const engine::Scene& scene, const Letterbox& box, SDL_Rend
     batch_.Flush(renderer);
 }
 
+void UiRenderer::DrawShape(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Color color) {
+    const glm::vec2 size = hi - lo, centre = 0.5f * (lo + hi);
+    const bool filled = image.type() == engine::Image::Type::Filled;
+    const float fill = filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+    if (filled && image.fillMethod() == engine::Image::FillMethod::Radial360 && fill < 1.0f) {
+        // Clockwise from the top, like a cool-down dial.
+        batch_.Pie(centre, 0.5f * size * (image.shape() == engine::Image::Shape::Ellipse ? 1.0f : 1.4142f), 0.0f,
+                   kTwoPi * fill, color);
+        return;
+    }
+    glm::vec2 a = lo, b = hi;
+    if (filled && image.fillMethod() == engine::Image::FillMethod::Horizontal) b.x = lo.x + size.x * fill;
+    if (filled && image.fillMethod() == engine::Image::FillMethod::Vertical) a.y = hi.y - size.y * fill;
+    switch (image.shape()) {
+        case engine::Image::Shape::Ellipse:
+            if (fill < 1.0f) batch_.Rect(a, b, color);  // a cut ellipse: close enough for a bar
+            else batch_.Ellipse(centre, 0.5f * size, color);
+            break;
+        case engine::Image::Shape::RoundedRectangle: batch_.RoundedRect(a, b, image.cornerRadius() * unit, color); break;
+        case engine::Image::Shape::Rectangle: batch_.Rect(a, b, color); break;
+    }
+}
+
+bool UiRenderer::DrawGlyph(char32_t codePoint, float pixels, glm::vec2 centre, const glm::vec4& rgba,
+                           SDL_Renderer* renderer, TextCache& text) {
+    char utf8[4];
+    const std::string_view glyph = IconTable::Utf8(codePoint, utf8);
+    batch_.Flush(renderer);
+    return text.DrawIcon(glyph, std::max(1, static_cast<int>(std::lround(pixels))), centre,
+                         GeometryBatch::ToColor(rgba));
+}
+
 void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit,
                            SDL_Renderer* renderer, TextCache& text) {
     const glm::vec4 rgba = image.color();
     const SDL_Color color = GeometryBatch::ToColor(rgba);
     const glm::vec2 size = hi - lo, centre = 0.5f * (lo + hi);
-    const bool filled = image.type() == engine::Image::Type::Filled;
-    const float fill = filled ? image.fillAmount() : 1.0f;
-    if (fill <= 0.0f) return;
-
-    if (filled && image.fillMethod() == engine::Image::FillMethod::Radial360 && fill < 1.0f) {
-        // Clockwise from the top, like a cool-down dial.
-        batch_.Pie(centre, 0.5f * size * (image.shape() == engine::Image::Shape::Ellipse ? 1.0f : 1.4142f), 0.0f,
-                   kTwoPi * fill, color);
-    } else {
-        glm::vec2 a = lo, b = hi;
-        if (filled && image.fillMethod() == engine::Image::FillMethod::Horizontal) b.x = lo.x + size.x * fill;
-        if (filled && image.fillMethod() == engine::Image::FillMethod::Vertical) a.y = hi.y - size.y * fill;
-        switch (image.shape()) {
-            case engine::Image::Shape::Ellipse:
-                if (fill < 1.0f) batch_.Rect(a, b, color);  // a cut ellipse: close enough for a bar
-                else batch_.Ellipse(centre, 0.5f * size, color);
-                break;
-            case engine::Image::Shape::RoundedRectangle:
-                batch_.RoundedRect(a, b, image.cornerRadius() * unit, color);
-                break;
-            case engine::Image::Shape::Rectangle: batch_.Rect(a, b, color); break;
+    const float side = std::min(size.x, size.y);
+    const Icon* icon = IconTable::Find(image.sprite());
+    if (!icon) {
+        DrawShape(image, lo, hi, unit, color);
+        return;
+    }
+    // White on a dark shape, dark ink on a light one.
+    const glm::vec4 ink = Luminance(rgba) > 0.6f ? glm::vec4(0.16f, 0.25f, 0.45f, rgba.a) : glm::vec4(1, 1, 1, rgba.a);
+    switch (icon->kind) {
+        case Icon::Kind::Glyph:
+            if (!DrawGlyph(icon->glyph, side, centre, rgba, renderer, text)) DrawShape(image, lo, hi, unit, color);
+            return;
+        case Icon::Kind::Dimmed: {
+            const glm::vec4 grey{0.3f * rgba.r + 0.45f, 0.3f * rgba.g + 0.45f, 0.3f * rgba.b + 0.45f, rgba.a};
+            if (!DrawGlyph(icon->glyph, side, centre, grey, renderer, text))
+                DrawShape(image, lo, hi, unit, GeometryBatch::ToColor(grey));
+            return;
+        }
+        case Icon::Kind::Badge:
+            DrawShape(image, lo, hi, unit, color);
+            DrawGlyph(icon->glyph, 0.68f * side, centre, ink, renderer, text);
+            return;
+        case Icon::Kind::Coin: {
+            DrawShape(image, lo, hi, unit, color);
+            batch_.Ellipse(centre, 0.36f * size,
+                           GeometryBatch::ToColor({rgba.r * 0.8f, rgba.g * 0.7f, rgba.b * 0.3f, rgba.a}));
+            const int pixels = std::max(1, static_cast<int>(std::lround(0.5f * side)));
+            const glm::vec2 extent = text.Measure("$", pixels, true);
+            batch_.Flush(renderer);
+            text.Draw("$", pixels, true, centre - 0.5f * extent, GeometryBatch::ToColor(ink));
+            return;
+        }
+        case Icon::Kind::Plate: DrawShape(image, lo, hi, unit, color); return;
+        case Icon::Kind::Switch:
+            if (!icon->on) {
+                // Grey the track (the knob's parent) under the knob, then the knob.
+                const engine::Transform* parent = image.gameObject().transform().parent();
+                auto* track = parent ? parent->gameObject().GetComponent<engine::Image>() : nullptr;
+                if (track) {
+                    const engine::Rect r = mapping_.ToScreenRect(track->rectTransform().canvasRect());
+                    const glm::vec2 tlo = box_.ToOutput({r.x, r.y + r.height});
+                    const glm::vec2 thi = box_.ToOutput({r.x + r.width, r.y});
+                    DrawShape(*track, tlo, thi, unit, GeometryBatch::ToColor(WithRgb(kTrackOff, track->color().a)));
+                }
+                DrawShape(image, lo, hi, unit, GeometryBatch::ToColor(WithRgb(kKnobOff, rgba.a)));
+                return;
+            }
+            DrawShape(image, lo, hi, unit, color);
+            return;
+        case Icon::Kind::Label: {
+            DrawShape(image, lo, hi, unit, color);
+            // As large as fits in four fifths of the tile's width.
+            int pixels = std::max(1, static_cast<int>(std::lround(0.42f * side)));
+            const float width = text.measure(true).Width(icon->label, pixels);
+            if (width > 0.8f * size.x)
+                pixels = std::max(1, static_cast<int>(static_cast<float>(pixels) * 0.8f * size.x / width));
+            const glm::vec2 extent = text.Measure(icon->label, pixels, true);
+            batch_.Flush(renderer);
+            text.Draw(icon->label, pixels, true, centre - 0.5f * extent, GeometryBatch::ToColor(ink));
+            return;
         }
     }
-
-    std::string_view symbol = SymbolFor(image.sprite());
-    if (image.sprite() == "coin") {
-        batch_.Ellipse(centre, 0.36f * size, GeometryBatch::ToColor({rgba.r * 0.8f, rgba.g * 0.7f, rgba.b * 0.3f, rgba.a}));
-    }
-    if (symbol.empty()) return;
-    const glm::vec4 ink = Luminance(rgba) > 0.6f ? glm::vec4(0.16f, 0.25f, 0.45f, rgba.a) : glm::vec4(1, 1, 1, rgba.a);
-    int pixels = static_cast<int>(std::lround(std::min(size.x, size.y) * (symbol.size() > 3 ? 0.36f : 0.7f)));
-    glm::vec2 extent = text.Measure(symbol, pixels, true);
-    batch_.Flush(renderer);
-    text.Draw(symbol, pixels, true, centre - 0.5f * extent, GeometryBatch::ToColor(ink));
 }
 
 void UiRenderer::DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,

@@ -2,9 +2,9 @@
 // Draws the UI over the world: every graphic of every active canvas, in the
 // engine's UI draw order (canvas sorting order, then hierarchy), so what is
 // drawn on top is what a tap hits. Images without a picture are filled with
-// their shape (rectangle, rounded rectangle, ellipse) and, for the icons the
-// layouts name, a symbol; filled images show their fill amount; texts use
-// the bold DejaVu face. Colours keep their alpha, which is how fades show.
+// their shape (rectangle, rounded rectangle, ellipse); the sprites the icon
+// table names are drawn as it says (icon font glyphs, the coin, the switch);
+// filled images show their fill amount; texts use the bold DejaVu face. Colours keep their alpha, which is how fades show.
 
 #include <string_view>
 #include <vector>
@@ -13,6 +13,7 @@
 
 #include "app/desktop/GeometryBatch.h"
 #include "app/desktop/Letterbox.h"
+#include "engine/ui/CanvasMapping.h"
 
 namespace engine {
 class Graphic;
@@ -26,15 +27,18 @@ class UiRenderer {
 public:
     void Draw(const engine::Scene& scene, const Letterbox& box, SDL_Renderer* renderer, TextCache& text);
 
-    // The symbol drawn on an image whose sprite has this name; empty if none.
-    static std::string_view SymbolFor(std::string_view sprite);
-
 private:
+    void DrawShape(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Color color);
+    // One icon glyph; false when it cannot be drawn (no icon font).
+    bool DrawGlyph(char32_t codePoint, float pixels, glm::vec2 centre, const glm::vec4& rgba, SDL_Renderer* renderer,
+                   TextCache& text);
     void DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
                    TextCache& text);
     void DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
                   TextCache& text);
 
     std::vector<engine::Graphic*> graphics_;
+    engine::CanvasMapping mapping_;
+    Letterbox box_;
     GeometryBatch batch_;
 };

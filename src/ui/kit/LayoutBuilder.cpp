@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "ui/kit/GameButton.h"
 #include "ui/kit/LogButton.h"
+#include "ui/kit/IconTable.h"
 #include "ui/kit/ToggleUI.h"
 #include "ui/kit/UIAnimation.h"
 
@@ -299,6 +300,26 @@ engine::GameObject* LayoutBuilder::Build(std::string_view layoutName, engine::Ga
     return BuildFromText(*text, origin, parent);
 }
 
+namespace {
+
+// Sprite names (images' and switches') the icon table has no picture for.
+void CollectUnknownSprites(const Json& widget, std::string& unknown) {
+    if (widget.is_object()) {
+        for (const char* key : {"sprite", "spriteOn", "spriteOff"}) {
+            auto it = widget.find(key);
+            if (it == widget.end() || !it->is_string()) continue;
+            const std::string& name = it->get_ref<const std::string&>();
+            if (name.empty() || IconTable::Find(name)) continue;
+            if (!unknown.empty()) unknown += ", ";
+            unknown += Quoted(name);
+        }
+    }
+    if (widget.is_object() || widget.is_array())
+        for (const Json& member : widget) CollectUnknownSprites(member, unknown);
+}
+
+}  // namespace
+
 engine::GameObject* LayoutBuilder::BuildFromText(std::string_view text, std::string_view origin,
                                                  engine::GameObject* parent) {
     std::string why;
@@ -322,6 +343,11 @@ engine::GameObject* LayoutBuilder::BuildFromText(std::string_view text, std::str
         AddComponents(doc, *root, *root);
         AddAnimation(doc, *root);
         g_style = nullptr;
+        std::string unknown;
+        CollectUnknownSprites(doc, unknown);
+        if (!unknown.empty())
+            engine::Log::Warningf("Layout \"{}\" names sprites with no picture ({}); plain shapes are drawn", origin,
+                                  unknown);
         return root;
     } catch (const std::exception& e) {
         g_style = nullptr;

@@ -44,6 +44,7 @@ void PopupWin::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
     arrow = b.Get<RewardArrow>("arrow");
     arrowRect = b.Get<engine::RectTransform>("arrow");
     textCoinReward = b.Get<engine::Text>("textCoinReward");
+    title = b.Get<engine::Text>("title");
     btnNextLevel = b.Get<engine::Text>("btnNextLevel");
     nextLevelButton = b.Object("NextGame");
     btnReward = b.Get<ShowRewardedController>("OnClickReward");
@@ -94,8 +95,12 @@ void PopupWin::LateUpdate() {
     if (textCoinReward) textCoinReward->SetText(fmt::format("+{}", coinsRreward));
 }
 
+std::string PopupWin::TitleFor(int level) { return fmt::format("LEVEL {} COMPLETE!", level); }
+
 void PopupWin::Show() {
     BaseBox::Show();
+    // The level just won: the stored level moves on to the next one below.
+    if (title) title->SetText(TitleFor(SystemData::Level()));
     SystemData::AdvanceLevel();
     if (AudioManager::Instance) {
         AudioManager::Instance->PlaySound(SoundKey::Firework);

@@ -35,10 +35,13 @@ public:
 
     // The payout of the arrow at anchored x `x`.
     static int PayoutForArrowX(float x);
+    // The title for winning `level`.
+    static std::string TitleFor(int level);
 
     RewardArrow* arrow = nullptr;
     engine::RectTransform* arrowRect = nullptr;
     engine::Text* textCoinReward = nullptr;
+    engine::Text* title = nullptr;  // "LEVEL N COMPLETE!"
     int coinsRreward = kNextLevelCoins;
     std::vector<engine::Image*> listCoin;
     engine::Text* btnNextLevel = nullptr;

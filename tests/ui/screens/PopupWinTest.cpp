@@ -54,6 +54,7 @@ TEST_F(PopupWinTest, OpeningStoresTheNextLevelAtOnceAndCheers) {
     ASSERT_NE(win, nullptr);
     win->Show();
     EXPECT_EQ(SystemData::Level(), 8) << "before any button is pressed";
+    EXPECT_EQ(Label(win, "panel/titleBar/title"), "LEVEL 7 COMPLETE!") << "names the level just won";
     Run(0.6);
     EXPECT_EQ(TraceOf("sound", "key"), (std::vector<std::string>{"Firework", "LevelComplete"}));
 }
