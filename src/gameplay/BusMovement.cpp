@@ -138,6 +138,15 @@ void BusMovement::OnFinishPointTarget() {
 
 // The tap ------------------------------------------------------------------------
 
+bool BusMovement::WayOutIsClear() const {
+    if (isMove || isEnteredParkingLot || !boxCollider || !boxCollider->enabled()) return false;
+    const glm::vec3 halfExtents = boxCollider->size() * transform().lossyScale() * 0.5f;
+    engine::RaycastHit hit;
+    return !engine::Physics::BoxCast(transform().position() + boxCollider->center(), halfExtents, transform().forward(),
+                                     hit, transform().rotation(), kSweepDistance,
+                                     GameLayer::Bus() | GameLayer::Obstacle());
+}
+
 void BusMovement::Move() {
     if (isMove || !boxCollider) return;
     boxHalfExtents = boxCollider->size() * transform().lossyScale() * 0.5f;

@@ -86,6 +86,8 @@ public:
 
     void Refresh() override;
     void Move();
+    // Nothing stands in the way straight ahead: a tap now would drive out.
+    bool WayOutIsClear() const;
     void MoveToParkingLot(BusParking* busParking);
     void MoveOut(std::span<const glm::vec3> listPoint, Action finish);
     void MoveOut(std::initializer_list<glm::vec3> listPoint, Action finish) {

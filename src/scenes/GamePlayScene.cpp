@@ -41,6 +41,7 @@
 #include "ui/screens/PopupContinue.h"
 #include "ui/screens/PopupFailed.h"
 #include "ui/screens/PopupOutOfSpace.h"
+#include "ui/screens/FirstTimeHelp.h"
 #include "ui/screens/PopupRate.h"
 #include "ui/screens/PopupWin.h"
 #include "ui/screens/ShowAoaController.h"
@@ -224,6 +225,11 @@ void Build(engine::Scene&) {
     rect->SetSizeDelta({220.0f, 90.0f});
     rect->SetAnchoredPosition({150.0f, -300.0f});
     panelObject->AddComponent<Panel>()->passengerLeft = text;
+
+    // First-time help over the lot, under every popup.
+    engine::GameObject* helpObject = engine::GameObject::Create("FirstTimeHelp");
+    helpObject->AddComponent<engine::Canvas>()->SetSortingOrder(1);
+    helpObject->AddComponent<FirstTimeHelp>();
 
     // The popups a play opens by itself are built with the scene, so the
     // first toast, loss or win does not stall its frame building a layout.

@@ -167,6 +167,31 @@ TEST_F(HeadlessScenarioTest, WinningLevelOnePaysFiftyCoinsOneByOneAndStartsLevel
     engine::Prefs::Close();
 }
 
+// A new player's level 1 shows the pointing hand until the first tap, and
+// only once: a second play of the level has none.
+TEST_F(HeadlessScenarioTest, TheHandOnLevelOneGoesAtTheFirstTapAndNeverComesBack) {
+    auto help = [](const std::vector<json>& lines, const std::string& state) {
+        return IndexOf(lines, [&](const json& l) {
+            return l.value("type", "") == "help" && l.value("kind", "") == "hand" && l.value("state", "") == state;
+        });
+    };
+    auto snapshot = [](const std::vector<json>& lines, const std::string& name) {
+        return IndexOf(lines, [&](const json& l) { return l.value("type", "") == "snapshot" && l.value("label", "") == name; });
+    };
+    std::vector<json> first = Play("HandOnLevel1.json");
+    const auto shown = help(first, "shown"), hidden = help(first, "hidden");
+    const auto beforeTap = snapshot(first, "before-tap"), afterTap = snapshot(first, "after-tap");
+    ASSERT_GE(shown, 0) << "no hand on a new player's level 1";
+    ASSERT_GE(beforeTap, 0);
+    EXPECT_LT(shown, beforeTap);
+    EXPECT_GT(hidden, beforeTap) << "the hand stays up until the tap";
+    EXPECT_LT(hidden, afterTap) << "the tap takes the hand away";
+
+    std::vector<json> second = Play("HandOnLevel1.json");
+    EXPECT_GE(snapshot(second, "after-tap"), 0);
+    EXPECT_LT(help(second, "shown"), 0) << "the hand is shown once";
+}
+
 TEST_F(HeadlessScenarioTest, FillingEverySlotWithoutAMatchEndsInTheFailedPopup) {
     std::vector<json> lines = Play("LoseOutOfSpace.json", {kScripts / "OutOfSpaceLevel"});
 

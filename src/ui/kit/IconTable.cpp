@@ -27,6 +27,7 @@ constexpr Icon kIcons[] = {
     {"level_failed", K::Badge, 0xE811},      // sentiment_dissatisfied
     {"video_off", K::Badge, 0xE04C},         // videocam_off
     {"wifi_off", K::Badge, 0xE648},          // wifi_off
+    {"hand", K::Glyph, 0xE913},              // touch_app
     {"coin", K::Coin},
     {"switch_on", K::Switch, 0, {}, true},
     {"switch_off", K::Switch, 0, {}, false},
