@@ -21,9 +21,17 @@ glm::vec2 GameCamera::ViewportPoint(const glm::vec3& world, float aspect, const 
     return {0.5f + 0.5f * eye.x / (eye.z * tanHalf * aspect), 0.5f + 0.5f * eye.y / (eye.z * tanHalf)};
 }
 
-void GameCamera::Start() {
-    if (!mainCamera) mainCamera = GetComponent<engine::Camera>();
-    if (!mainCamera) return;
-    float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+void GameCamera::Fit() {
+    if (!mainCamera || engine::Screen::height() <= 0) return;
+    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    if (aspect == fittedAspect_) return;
+    fittedAspect_ = aspect;
     mainCamera->fieldOfView = FieldOfViewFor(aspect);
 }
+
+void GameCamera::Start() {
+    if (!mainCamera) mainCamera = GetComponent<engine::Camera>();
+    Fit();
+}
+
+void GameCamera::LateUpdate() { Fit(); }

@@ -19,7 +19,15 @@ public:
 
     engine::Camera* mainCamera = nullptr;
 
+private:
+    void Fit();
+    float fittedAspect_ = 0;
+
+public:
+
     void Start() override;
+    // A window reshaped in play gets its view refitted.
+    void LateUpdate() override;
     // The vertical field of view, degrees, for a width / height aspect.
     static float FieldOfViewFor(float aspect);
     // Where a world point shows in a view of this aspect from this pose:

@@ -29,6 +29,34 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesktopLetterboxFit,
                                            FitCase{540, 1200, 0, 120, 540, 960},     // taller: bars above and below
                                            FitCase{0, 960, 0, 480, 0, 0}));          // a window shrunk to nothing
 
+// The game's screen takes the window's shape from 9:21 to 3:4, so the
+// picture fills the window; beyond that range the shape stops and bars show.
+TEST(DesktopLetterbox, TheScreenTakesThePhoneShapedWindowsShape) {
+    struct Case {
+        const char* name;
+        int outputWidth, outputHeight;
+        glm::ivec2 screen;
+        bool bars;
+    };
+    const Case cases[] = {
+        {"9:16", 540, 960, {1080, 1920}, false},
+        {"20:9 phone", 540, 1200, {1080, 2400}, false},
+        {"21:9 phone", 900, 2100, {1080, 2520}, false},
+        {"3:4 tablet", 1536, 2048, {1440, 1920}, false},
+        {"taller than 21:9", 400, 1200, {1080, 2520}, true},
+        {"landscape", 1920, 1080, {1440, 1920}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::ivec2 screen = Letterbox::ScreenFor(c.outputWidth, c.outputHeight);
+        EXPECT_EQ(screen, c.screen);
+        const Letterbox box = Letterbox::Fit(c.outputWidth, c.outputHeight, screen.x, screen.y);
+        const bool bars = box.width < static_cast<float>(c.outputWidth) - 1.0f ||
+                          box.height < static_cast<float>(c.outputHeight) - 1.0f;
+        EXPECT_EQ(bars, c.bars) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+}
+
 TEST(DesktopLetterbox, MapsWindowPixelsToGameScreenWithOriginBottomLeft) {
     Letterbox box = Letterbox::Fit(1200, 960, 1080, 1920);
     struct Case {

@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/audio/AudioBackend.h"
+#include "ui/screens/BackKey.h"
 
 namespace {
 
@@ -53,15 +54,17 @@ std::string MissingSceneNotice() {
     return std::string("No \"") + GameHost::kGameSceneName + "\" scene in this build yet";
 }
 
-GameHostOptions HostOptions(const PlayOptions& play, std::filesystem::path dataDir) {
+GameHostOptions HostOptions(const PlayOptions& play, std::filesystem::path dataDir, int outputWidth,
+                            int outputHeight) {
     GameHostOptions options;
     options.dataDir = std::move(dataDir);
     options.assetOverlays = play.common.assets;
     options.sandboxFile = play.common.sandbox;
-    // The game sees the phone-shaped reference screen whatever the window
-    // looks like; the front end scales the picture and the pointer.
-    options.screenWidth = 1080;
-    options.screenHeight = 1920;
+    // The game sees a screen of the window's shape (within the phone and
+    // tablet range); the front end scales the picture and the pointer.
+    const glm::ivec2 screen = Letterbox::ScreenFor(outputWidth, outputHeight);
+    options.screenWidth = screen.x;
+    options.screenHeight = screen.y;
     return options;
 }
 
@@ -99,6 +102,11 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
         int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
         SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
         SDL_GetWindowSize(window, &windowW, &windowH);
+        // A reshaped window reshapes the game's screen; the camera and the
+        // UI follow it in the next frame.
+        if (const glm::ivec2 screen = Letterbox::ScreenFor(outputW, outputH);
+            screen.x != engine::Screen::width() || screen.y != engine::Screen::height())
+            engine::Screen::Set(screen.x, screen.y, engine::Screen::dpi());
         const glm::vec2 windowSize{static_cast<float>(std::max(windowW, 1)), static_cast<float>(std::max(windowH, 1))};
         const glm::vec2 outputPerWindow =
             glm::vec2(static_cast<float>(outputW), static_cast<float>(outputH)) / windowSize;
@@ -108,6 +116,12 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
                 case SDL_QUIT: running = false; break;
+                case SDL_KEYDOWN:
+                    // Escape is the desktop's Back key.
+                    if (!event.key.repeat &&
+                        (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+                        BackKey::Press();
+                    break;
                 case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
                 case SDL_WINDOWEVENT:
@@ -232,7 +246,7 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         TraceFile trace;
         if (!play.trace.empty()) trace.Open(play.trace);
         InstallGameSubsystems();
-        GameHostOptions options = HostOptions(play, play.common.dataDir);
+        GameHostOptions options = HostOptions(play, play.common.dataDir, desktop.width, desktop.height);
         options.kitWallClock = true;  // a player's game: pacing and first-open dates are real ones
         GameHost host(std::move(options));
         host.Open();
@@ -316,7 +330,7 @@ int DesktopGame::TakeScreenshot(const PlayOptions& play, const DesktopOptions& d
     int exitCode = 1;
     {
         InstallGameSubsystems();
-        GameHost host(HostOptions(play, dataDir));
+        GameHost host(HostOptions(play, dataDir, w, h));
         host.Open();
         if (desktop.level > 0) engine::Prefs::SetInt(kLevelKey, desktop.level);
         const std::uint32_t seed = play.seed.value_or(HeadlessRunner::kDefaultSeed);

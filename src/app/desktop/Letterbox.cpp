@@ -1,6 +1,7 @@
 #include "app/desktop/Letterbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 Letterbox Letterbox::Fit(int outputWidth, int outputHeight, int screenWidth, int screenHeight) {
     Letterbox box;
@@ -16,6 +17,14 @@ Letterbox Letterbox::Fit(int outputWidth, int outputHeight, int screenWidth, int
     box.x = static_cast<float>(static_cast<int>((ow - box.width) * 0.5f));
     box.y = static_cast<float>(static_cast<int>((oh - box.height) * 0.5f));
     return box;
+}
+
+glm::ivec2 Letterbox::ScreenFor(int outputWidth, int outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0) return {1080, 1920};
+    const float aspect = std::clamp(static_cast<float>(outputWidth) / static_cast<float>(outputHeight), kNarrowest,
+                                    kWidest);
+    if (aspect <= 9.0f / 16.0f) return {1080, static_cast<int>(std::lround(1080.0f / aspect))};
+    return {static_cast<int>(std::lround(1920.0f * aspect)), 1920};
 }
 
 glm::vec2 Letterbox::ToScreen(glm::vec2 output) const {

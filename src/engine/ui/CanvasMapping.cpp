@@ -12,11 +12,12 @@ CanvasMapping CanvasMapping::ForScreen(int screenWidth, int screenHeight) {
         // A minimised window reports 0 x 0; a zero scale maps everything to
         // the origin and hits nothing instead of dividing by zero.
         m.scale = 0.0f;
+        m.size = glm::vec2(0.0f);
         return m;
     }
     float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     m.scale = std::min(w / kReferenceCanvasWidth, h / kReferenceCanvasHeight);
-    m.offset = {(w - kReferenceCanvasWidth * m.scale) * 0.5f, (h - kReferenceCanvasHeight * m.scale) * 0.5f};
+    m.size = {w / m.scale, h / m.scale};
     return m;
 }
 

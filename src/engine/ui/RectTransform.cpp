@@ -7,7 +7,8 @@
 namespace engine {
 
 namespace {
-const glm::vec2 kReferenceSize{kReferenceCanvasWidth, kReferenceCanvasHeight};
+// The root canvas covers the screen (see CanvasMapping).
+glm::vec2 CanvasSize() { return CanvasMapping::Current().size; }
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -24,9 +25,9 @@ bool RectTransform::IsRootCanvas() const {
 }
 
 glm::vec2 RectTransform::size() const {
-    if (IsRootCanvas()) return kReferenceSize;
+    if (IsRootCanvas()) return CanvasSize();
     RectTransform* parent = parentRect();
-    glm::vec2 parentSize = parent ? parent->size() : kReferenceSize;
+    glm::vec2 parentSize = parent ? parent->size() : CanvasSize();
     return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
@@ -37,7 +38,7 @@ Rect RectTransform::rect() const {
 
 glm::vec2 RectTransform::AnchorReference() const {
     RectTransform* parent = parentRect();
-    glm::vec2 parentSize = parent ? parent->size() : kReferenceSize;
+    glm::vec2 parentSize = parent ? parent->size() : CanvasSize();
     glm::vec2 parentPivot = parent ? parent->pivot_ : glm::vec2(0.5f);
     glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return (anchor - parentPivot) * parentSize;
@@ -115,12 +116,12 @@ RectTransform::Placement RectTransform::Place() const {
     if (IsRootCanvas()) {
         // The canvas itself is the frame of reference: its own Transform does
         // not move or scale it.
-        return {pivot_ * kReferenceSize, glm::vec2(1.0f)};
+        return {pivot_ * CanvasSize(), glm::vec2(1.0f)};
     }
     Reconcile();
     glm::vec2 local = pushedLocal_;
     RectTransform* parent = parentRect();
-    Placement base = parent ? parent->Place() : Placement{kReferenceSize * 0.5f, glm::vec2(1.0f)};
+    Placement base = parent ? parent->Place() : Placement{CanvasSize() * 0.5f, glm::vec2(1.0f)};
     return {base.pivotPoint + base.scale * local, base.scale * scale};
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextFit.h"
@@ -29,9 +29,11 @@ public:
     static constexpr float kDefaultMinShare = 0.5f;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) {
+    // Assigned into the kept string: a label that changes often stops
+    // allocating once it has held its longest text.
+    void SetText(std::string_view text) {
         if (text == text_) return;
-        text_ = std::move(text);
+        text_.assign(text);
         ++revision_;
     }
     int fontSize() const { return fontSize_; }

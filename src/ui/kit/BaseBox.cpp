@@ -72,6 +72,20 @@ engine::GameObject* BaseBox::UICamera() {
     return uiCamera_;
 }
 
+BaseBox* BaseBox::TopmostShown(bool (*accept)(const BaseBox&)) {
+    BaseBox* top = nullptr;
+    int topOrder = 0;
+    for (const auto& [name, box] : s_instances) {
+        if (!box || !box->gameObject().activeInHierarchy() || !accept(*box)) continue;
+        const int order = box->canvas_ ? box->canvas_->sortingOrder() : 0;
+        if (!top || order > topOrder) {
+            top = box;
+            topOrder = order;
+        }
+    }
+    return top;
+}
+
 BaseBox* BaseBox::Existing(std::string_view resourceName) {
     auto it = s_instances.find(resourceName);
     return it == s_instances.end() ? nullptr : it->second;

@@ -81,6 +81,11 @@ public:
     // The name traces and Instance() know the popup by (its resource name).
     const std::string& boxName() const { return gameObject().name(); }
 
+    // The popup built from `resourceName`, if it has been; builds nothing.
+    static BaseBox* Find(std::string_view resourceName) { return Existing(resourceName); }
+    // Of the boxes now shown that `accept` takes, the one drawn on top.
+    static BaseBox* TopmostShown(bool (*accept)(const BaseBox&));
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

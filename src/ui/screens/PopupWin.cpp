@@ -45,6 +45,13 @@ void PopupWin::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
     arrowRect = b.Get<engine::RectTransform>("arrow");
     textCoinReward = b.Get<engine::Text>("textCoinReward");
     title = b.Get<engine::Text>("title");
+    titleBuffer_.reserve(32);
+    if (title) {
+        // The label takes room for the longest title now, not at the first win.
+        const std::string authored = title->text();
+        title->SetText(TitleFor(99999));
+        title->SetText(authored);
+    }
     btnNextLevel = b.Get<engine::Text>("btnNextLevel");
     nextLevelButton = b.Object("NextGame");
     btnReward = b.Get<ShowRewardedController>("OnClickReward");
@@ -95,12 +102,18 @@ void PopupWin::LateUpdate() {
     if (textCoinReward) textCoinReward->SetText(fmt::format("+{}", coinsRreward));
 }
 
-std::string PopupWin::TitleFor(int level) { return fmt::format("LEVEL {} COMPLETE!", level); }
+std::string PopupWin::TitleFor(int level) { return fmt::format(kTitleFormat, level); }
 
 void PopupWin::Show() {
     BaseBox::Show();
     // The level just won: the stored level moves on to the next one below.
-    if (title) title->SetText(TitleFor(SystemData::Level()));
+    if (title) {
+        // Into a kept buffer: the popup opens at every win, and a frame of
+        // play allocates nothing.
+        titleBuffer_.clear();
+        fmt::format_to(std::back_inserter(titleBuffer_), kTitleFormat, SystemData::Level());
+        title->SetText(titleBuffer_);
+    }
     SystemData::AdvanceLevel();
     if (AudioManager::Instance) {
         AudioManager::Instance->PlaySound(SoundKey::Firework);

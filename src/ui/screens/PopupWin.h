@@ -37,11 +37,13 @@ public:
     static int PayoutForArrowX(float x);
     // The title for winning `level`.
     static std::string TitleFor(int level);
+    static constexpr const char* kTitleFormat = "LEVEL {} COMPLETE!";
 
     RewardArrow* arrow = nullptr;
     engine::RectTransform* arrowRect = nullptr;
     engine::Text* textCoinReward = nullptr;
     engine::Text* title = nullptr;  // "LEVEL N COMPLETE!"
+    std::string titleBuffer_;
     int coinsRreward = kNextLevelCoins;
     std::vector<engine::Image*> listCoin;
     engine::Text* btnNextLevel = nullptr;

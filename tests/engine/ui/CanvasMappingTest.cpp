@@ -6,33 +6,34 @@ namespace {
 
 using engine::CanvasMapping;
 
-TEST(CanvasMapping, KeepsNineBySixteenAndCentresTheCanvas) {
+TEST(CanvasMapping, CoversTheScreenWithTheReferenceCanvasInside) {
     struct Case {
         const char* name;
         int width, height;
         float scale;
-        glm::vec2 offset;
+        glm::vec2 size;
     };
     const Case cases[] = {
-        {"reference screen", 1080, 1920, 1.0f, {0, 0}},
-        {"same shape, half size", 540, 960, 0.5f, {0, 0}},
-        {"wider: bars left and right", 1920, 1080, 0.5625f, {656.25f, 0}},
-        {"tablet 3:4 is wider too", 1536, 2048, 2048.0f / 1920.0f, {192, 0}},
-        {"taller phone: bars above and below", 1080, 2340, 1.0f, {0, 210}},
+        {"reference screen", 1080, 1920, 1.0f, {1080, 1920}},
+        {"same shape, half size", 540, 960, 0.5f, {1080, 1920}},
+        {"taller phone: a taller canvas", 1080, 2340, 1.0f, {1080, 2340}},
+        {"tablet 3:4: a wider canvas", 1536, 2048, 2048.0f / 1920.0f, {1440, 1920}},
+        {"landscape: wider still", 1920, 1080, 0.5625f, {1920.0f / 0.5625f, 1920}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CanvasMapping m = CanvasMapping::ForScreen(c.width, c.height);
         EXPECT_FLOAT_EQ(m.scale, c.scale);
-        EXPECT_NEAR(m.offset.x, c.offset.x, 1e-3f);
-        EXPECT_NEAR(m.offset.y, c.offset.y, 1e-3f);
-        // The canvas corners land inside the screen, touching it on the
-        // constrained axis.
-        glm::vec2 top = m.ToScreen({1080, 1920});
-        EXPECT_LE(top.x, static_cast<float>(c.width) + 1e-3f);
-        EXPECT_LE(top.y, static_cast<float>(c.height) + 1e-3f);
-        EXPECT_TRUE(std::abs(top.x - static_cast<float>(c.width)) < 1e-3f ||
-                    std::abs(top.y - static_cast<float>(c.height)) < 1e-3f);
+        EXPECT_NEAR(m.size.x, c.size.x, 1e-2f);
+        EXPECT_NEAR(m.size.y, c.size.y, 1e-2f);
+        // No bars: the canvas's corners are the screen's, and the reference
+        // canvas fits inside it.
+        EXPECT_EQ(m.ToScreen({0, 0}), glm::vec2(0.0f));
+        glm::vec2 top = m.ToScreen(m.size);
+        EXPECT_NEAR(top.x, static_cast<float>(c.width), 1e-2f);
+        EXPECT_NEAR(top.y, static_cast<float>(c.height), 1e-2f);
+        EXPECT_GE(m.size.x, engine::kReferenceCanvasWidth - 1e-2f);
+        EXPECT_GE(m.size.y, engine::kReferenceCanvasHeight - 1e-2f);
         glm::vec2 p{123.5f, 1700.25f};
         glm::vec2 back = m.ToCanvas(m.ToScreen(p));
         EXPECT_NEAR(back.x, p.x, 1e-3f);

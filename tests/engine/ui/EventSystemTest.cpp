@@ -274,19 +274,19 @@ TEST_F(EventSystemTest, AnElementDestroyedDuringThePressHearsNothingMore) {
     EXPECT_EQ(clicks_, 0);
 }
 
-TEST_F(EventSystemTest, OnAWiderScreenTheHitTestUsesTheLetterboxedCanvas) {
-    engine::Screen::Set(1920, 1080);  // canvas 607.5 x 1080 from x = 656.25
+TEST_F(EventSystemTest, OnAWiderScreenTheCanvasWidensAndTheHitTestFollowsIt) {
+    engine::Screen::Set(1920, 1080);  // scale 0.5625: a canvas 3413 x 1920 over the whole screen
     GameObject* canvas = MakeCanvas("Canvas", 0);
     auto* full = GameObject::Create("backdrop", canvas)->AddComponent<Image>();
     full->rectTransform().StretchToParent();
-    full->rectTransform().SetSizeDelta({400, 0});  // wider than the canvas
     MakeButton(canvas, "Corner", {100, 100});
 
     engine::CanvasMapping m = engine::CanvasMapping::Current();
     Tap(m.ToScreen({100, 100}));
     EXPECT_EQ(clicks_, 1);
-    EXPECT_FALSE(events_->IsPointerOverUI({100, 540})) << "the bars are not part of the UI";
-    EXPECT_TRUE(events_->IsPointerOverUI({960, 540}));
+    EXPECT_NEAR(m.ToScreen({100, 100}).x, 56.25f, 1e-3f) << "the corner stays at the screen's corner";
+    EXPECT_TRUE(events_->IsPointerOverUI({10, 540})) << "no bars: a stretched backdrop covers the edge";
+    EXPECT_TRUE(events_->IsPointerOverUI({1910, 540}));
 }
 
 TEST_F(EventSystemTest, ASecondEventSystemStaysInert) {
