@@ -150,6 +150,7 @@ void Scene::Step(double unscaledStep) {
     FlushDestroyed();
     Compact();
     inFrame_ = false;
+    AdvanceAsyncLoads();
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
@@ -228,6 +229,37 @@ bool Scene::LoadScene(const std::string& name) {
         PerformLoad(name);
     }
     return true;
+}
+
+std::shared_ptr<AsyncOperation> Scene::LoadSceneAsync(const std::string& name) {
+    if (!HasBuilder(name)) {
+        Log::Errorf("Scene '{}' couldn't be loaded because it has not been registered", name);
+        return nullptr;
+    }
+    auto operation = std::make_shared<AsyncOperation>(name);
+    asyncLoads_.push_back(operation);
+    return operation;
+}
+
+void Scene::AdvanceAsyncLoads() {
+    if (asyncLoads_.empty()) return;
+    // Only the front load moves; a plain LoadScene asked for in this frame
+    // comes after it.
+    std::shared_ptr<AsyncOperation> front = asyncLoads_.front();
+    if (front->framesLoaded_ < asyncLoadFrames_) {
+        ++front->framesLoaded_;
+        // Exactly the ready reading on the last frame: callers compare with it.
+        front->progress_ = front->framesLoaded_ == asyncLoadFrames_
+                               ? AsyncOperation::kReadyProgress
+                               : AsyncOperation::kReadyProgress * static_cast<float>(front->framesLoaded_) /
+                                     static_cast<float>(asyncLoadFrames_);
+        return;
+    }
+    if (!front->allowSceneActivation) return;
+    asyncLoads_.erase(asyncLoads_.begin());
+    PerformLoad(front->sceneName_);
+    front->progress_ = 1.0f;
+    front->done_ = true;
 }
 
 void Scene::PerformLoad(const std::string& name) {

@@ -40,6 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/AsyncOperation.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -90,6 +91,15 @@ public:
     // During a frame this happens at its end.
     bool LoadScene(const std::string& name);
     const std::string& activeSceneName() const { return activeName_; }
+    // Loads `name` in the background: the load reaches its ready reading after
+    // asyncLoadFrames() frames and the scene takes over at the end of the
+    // first frame after that in which activation is allowed (the same
+    // frame-end step as LoadScene). Null, with an error line, for an unknown
+    // scene. Loads queue: a later one starts when the earlier is done.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Frames a background load takes before it is ready; at least 1.
+    int asyncLoadFrames() const { return asyncLoadFrames_; }
+    void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }
 
     // The application was paused or resumed: every live component hears it.
     void SendApplicationPause(bool paused);
@@ -109,6 +119,7 @@ private:
     void Compact();
     void RunHooks(Phase phase);
     void PerformLoad(const std::string& name);
+    void AdvanceAsyncLoads();
     // Brackets a call that sends lifecycle notices; see the top of this file.
     void BeginNotices() { ++noticeDepth_; }
     void EndNotices();
@@ -138,6 +149,8 @@ private:
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
     std::string pendingLoad_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    int asyncLoadFrames_ = 3;
     std::string activeName_;
     RoutineRunner routines_;
     double fixedStep_ = 1.0 / 60.0;
