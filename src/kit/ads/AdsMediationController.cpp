@@ -1,6 +1,7 @@
 #include "kit/ads/AdsMediationController.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "kit/ads/AdTrace.h"
 #include "kit/common/KitClock.h"
@@ -28,6 +29,22 @@ AdsMediationController* AdsMediationController::Instance() {
     object->DontDestroyOnLoad();
     // Awake registers the component as the instance.
     return object->AddComponent<AdsMediationController>();
+}
+
+void AdsMediationController::InitAoa() { engine::Log::Info("AdsMediationController: InitAoa, no advert network in this build"); }
+void AdsMediationController::InitInterstitial() {
+    engine::Log::Info("AdsMediationController: InitInterstitial, no advert network in this build");
+}
+void AdsMediationController::InitRewardedAds() {
+    engine::Log::Info("AdsMediationController: InitRewardedAds, no advert network in this build");
+}
+void AdsMediationController::SetLevelPlayAdaptersDebug(bool enabled) {
+    engine::Log::Infof("AdsMediationController: LevelPlay adapters debug {}, no LevelPlay in this build",
+                       enabled ? "on" : "off");
+}
+void AdsMediationController::StartConsentProgress(Callback onConsentFinished) {
+    engine::Log::Info("AdsMediationController: no consent service in this build; consent step ends at once");
+    if (onConsentFinished) onConsentFinished();
 }
 
 void AdsMediationController::Awake() {

@@ -66,6 +66,19 @@ public:
     // when nothing was available (callers test IsAoaAvailable first).
     virtual void ShowAoa(std::string_view placement, Callback finishedCallback);
 
+    // Start-up, called by the loading screen one frame apart. With no
+    // network behind the controller yet each one only notes the call in one
+    // log line; the mediation code overrides them. StartConsentProgress calls
+    // its callback at once: there is no consent form to wait for.
+    virtual void InitAoa();
+    virtual void InitInterstitial();
+    virtual void InitRewardedAds();
+    virtual void StartConsentProgress(Callback onConsentFinished);
+    // The LevelPlay adapters' debug output.
+    virtual void SetLevelPlayAdaptersDebug(bool enabled);
+    // Whether the last attempt to load an app-open advert failed.
+    virtual bool LastAoaLoadFailed() const { return false; }
+
     // Outcomes, as a network reports them, on the main thread.
     void OnInterstitialClosed() { EndInterstitial(true); }
     void OnInterstitialDisplayFailed() { EndInterstitial(false); }

@@ -1,0 +1,67 @@
+#include "kit/sdk/QuorvaneSDK.h"
+
+#include <chrono>
+
+#include "engine/Device.h"
+#include "engine/GameObject.h"
+#include "kit/ads/AdsMediationController.h"
+#include "kit/common/KitClock.h"
+#include "kit/common/QDebug.h"
+#include "kit/common/QVNMainThreadDispatcher.h"
+#include "kit/config/QuorvaneAppSettingUtils.h"
+#include "kit/config/QuorvaneAppSettingsLoader.h"
+#include "kit/data/QVNData.h"
+
+namespace QuorvaneFoundation {
+
+using Common::KitClock;
+using Common::QDebug;
+using Data::QVNData;
+
+void QuorvaneSDK::Awake() {
+    Init();
+    const Common::DateTime lastSuccess = QVNData::LastSuccessLoadDynamicID();
+    const Common::DateTime now = KitClock::Now();
+    Config::QuorvaneAppSettingsLoader::AppSettings().LoadCachedDynamicID();
+    // A minimum date is long ago, so a first launch always refreshes.
+    const auto sinceLastSuccess = now - lastSuccess;
+    if (sinceLastSuccess > std::chrono::hours(1)) {
+        StartCoroutine(LoadDynamicData());
+    } else {
+        _isRuntimeApiLoaded = true;
+        QDebug::LogFormat("QuorvaneSDK: run-time ids loaded {} min ago; using the cached ones",
+                          std::chrono::duration_cast<std::chrono::minutes>(sinceLastSuccess).count());
+    }
+}
+
+void QuorvaneSDK::Init() {
+    _adsMediationController = Ads::AdsMediationController::Instance();
+    _mainThreadDispatcher = Common::QVNMainThreadDispatcher::Instance();
+
+    if (QVNData::FirstOpenDate() == Common::DateTime::MinValue()) {
+        QVNData::SetFirstOpenDate(KitClock::UtcNow());
+        QVNData::SetIsFirstOpen(true);
+        QDebug::Log("QuorvaneSDK: first open recorded");
+    }
+    gameObject().DontDestroyOnLoad();
+
+    if (s_addRestClient) s_addRestClient(gameObject());
+    else QDebug::Log("QuorvaneSDK: no RestClient in this build; house adverts stay off");
+    if (s_addInAppUpdate) s_addInAppUpdate(gameObject());
+    else QDebug::Log("QuorvaneSDK: no InAppUpdateController in this build; no update check");
+}
+
+engine::Routine QuorvaneSDK::LoadDynamicData() {
+    _isRuntimeApiLoaded = false;
+    if (engine::Device::facts().internetReachability == engine::NetworkReachability::NotReachable) {
+        QDebug::Log("QuorvaneSDK: offline; keeping the cached run-time ids");
+        _isRuntimeApiLoaded = true;
+        co_return;
+    }
+    const Config::QuorvaneAppSettings& settings = Config::QuorvaneAppSettingsLoader::AppSettings();
+    co_await Config::QuorvaneAppSettingUtils::LoadAndXorEncodeRuntimeDataCoroutine(
+        settings.runtimeUrlAndroid, settings.runtimeCodeAndroid, kRuntimeLoadTimeoutSeconds);
+    _isRuntimeApiLoaded = true;
+}
+
+}  // namespace QuorvaneFoundation
