@@ -114,6 +114,7 @@ public:
 
     // Before Start: the scene it loads instead of the one given in the options.
     void SetStartScene(std::string name) { sceneName_ = std::move(name); }
+    const std::string& startScene() const { return sceneName_; }
 
     engine::Scene& scene() { return *scene_; }
     // The sandbox file named in the options; empty when none was.

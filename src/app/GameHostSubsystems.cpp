@@ -2,6 +2,10 @@
 
 #include "app/GameHost.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/LoadingScene.h"
+#include "kit/data/QVNData.h"
+#include "kit/sdk/QuorvaneSDK.h"
+#include "ui/kit/GameScreen.h"
 #include "gameplay/GameSnapshot.h"
 #include "game/RemoteConfigManager.h"
 #include "kit/ads/AdsMediationController.h"
@@ -21,17 +25,25 @@ void InstallGameSubsystems() {
         // The kit's services are process-wide; each host starts them as a
         // fresh launch does, so a second run in one process (the tests) is
         // not served by the first run's manager, fetched values or pacing.
-        GameHost::AddStartupHook("firebase", [](GameHost&) {
+        GameHost::AddStartupHook("kit-fresh-launch", [](GameHost&) {
             platform::firebase::FirebaseRemoteConfig::DefaultInstance().Reset();
             platform::firebase::FirebaseMessaging::Reset();
             QuorvaneFoundation::Firebase::FirebaseManager::ResetInstance();
-            RegisterFirebaseStartup();
+            QuorvaneFoundation::QuorvaneSDK::ResetRuntimeApiLoaded();
+            QuorvaneFoundation::Data::QVNData::SetIsFirstOpen(false);
+            GameScreen::nameScreen = NameScreen::Loading;
         });
         GameHost::AddStartupHook("kit-ads", [](GameHost&) {
             QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
             QuorvaneFoundation::Ads::AdsMediationController::ResetFullscreenState();
         });
+        // The loading scene starts the kit and its services itself; a run
+        // that starts anywhere else gets the same start at once, minus the bar.
+        GameHost::AddStartupHook("kit-start", [](GameHost& host) {
+            if (host.startScene() != LoadingScene::kSceneName) LoadingScene::StartKitWithoutScreen();
+        });
         GameHost::AddSnapshotProvider("gameplay", &GameSnapshot::Fill);
         GamePlayScene::Register();
+        LoadingScene::Register();
     });
 }

@@ -58,7 +58,7 @@ struct PlayScript {
 
     std::vector<std::pair<std::string, PrefValue>> prefs;
     std::optional<std::uint32_t> seed;
-    Start start = Start::Game;
+    Start start = Start::Loading;
     std::optional<std::int64_t> epochUnixMs;  // the kit clock's start; empty: the host's default
     std::optional<nlohmann::json> sandbox;    // the stand-ins' behaviour; empty: the host's file
     std::vector<PlayStep> steps;

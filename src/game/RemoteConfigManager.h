@@ -36,7 +36,7 @@ public:
     static double GetDoubleValue(std::string_view key);
 };
 
-// The start-up the loading screen will make once it exists: the Firebase
-// gateway first, then the game's defaults, so events reach the services.
+// The Firebase part of the loading screen's service start: the gateway
+// first, then the game's defaults, so events reach the services.
 // Call once, on the main thread, with the scene running.
 void RegisterFirebaseStartup();

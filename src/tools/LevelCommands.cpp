@@ -134,7 +134,7 @@ nlohmann::ordered_json RecordedScript(int level, std::uint32_t seed,
     }
     // Level 3 asks a player who has not rated for a rating before the win popup.
     steps.push_back({{"until", level == 3 ? "popup:PopupRate" : "popup:PopupWin"}, {"timeout", 120}});
-    return {{"prefs", {{"Level", level}}}, {"seed", seed}, {"steps", steps}};
+    return {{"prefs", {{"Level", level}}}, {"seed", seed}, {"start", "game"}, {"steps", steps}};
 }
 }  // namespace
 

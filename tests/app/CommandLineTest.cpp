@@ -52,7 +52,7 @@ protected:
 TEST_F(CommandLineTest, PlayHeadlessRunsTheScriptWithTheGivenOptions) {
     std::vector<std::uint32_t> seeds;
     GameHost::AddSeeder("test: cli seed", [&seeds](std::uint32_t s) { seeds.push_back(s); });
-    fs::path script = dir_.Write("s.json", R"({"seed": 3, "prefs": {"Level": 2}, "steps": [{"snapshot": "x"}]})");
+    fs::path script = dir_.Write("s.json", R"({"start": "game", "seed": 3, "prefs": {"Level": 2}, "steps": [{"snapshot": "x"}]})");
     fs::path trace = dir_ / "out" / "trace.jsonl";
 
     CommandLine commands;
@@ -70,7 +70,7 @@ TEST_F(CommandLineTest, PlayHeadlessRunsTheScriptWithTheGivenOptions) {
 }
 
 TEST_F(CommandLineTest, ATraceThatWouldOverwriteTheScriptOrTheDataFolderIsRefused) {
-    const std::string scriptText = R"({"prefs": {"Level": 9}, "steps": [{"snapshot": "x"}]})";
+    const std::string scriptText = R"({"start": "game", "prefs": {"Level": 9}, "steps": [{"snapshot": "x"}]})";
     const fs::path script = dir_.Write("s.json", scriptText);
     const fs::path data = dir_ / "data";
     ASSERT_TRUE(engine::Prefs::Open(data));
@@ -303,8 +303,8 @@ TEST(CurbsideProgram, KeepsPrefsAcrossRunsAndFailsAScriptWithExitCodeOne) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
 
-    EXPECT_EQ(run(R"({"prefs": {"Level": 9}, "steps": [{"wait": 0.2}]})", "first.jsonl"), 0);
-    EXPECT_EQ(run(R"({"steps": [{"until": "popup:Never", "timeout": 0.5}]})", "second.jsonl"), 1);
+    EXPECT_EQ(run(R"({"start": "game", "prefs": {"Level": 9}, "steps": [{"wait": 0.2}]})", "first.jsonl"), 0);
+    EXPECT_EQ(run(R"({"start": "game", "steps": [{"until": "popup:Never", "timeout": 0.5}]})", "second.jsonl"), 1);
 
     std::ifstream err(dir / "stderr.txt");
     std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -41,7 +43,7 @@ protected:
 };
 
 TEST_F(HeadlessRunnerTest, StoresThePrefsBeforeTheGameAndTracesEachWrite) {
-    ASSERT_EQ(Run(R"({"prefs": {"Level": 4, "Name": "Ann"}, "steps": [{"wait": 0.5}]})"), 0);
+    ASSERT_EQ(Run(R"({"start": "game", "prefs": {"Level": 4, "Name": "Ann"}, "steps": [{"wait": 0.5}]})"), 0);
 
     std::vector<json> prefs = LinesOfType(Trace(), "pref");
     json expectedLevel = {{"key", "Level"}, {"value", 4}};
@@ -61,7 +63,7 @@ TEST_F(HeadlessRunnerTest, StoresThePrefsBeforeTheGameAndTracesEachWrite) {
 }
 
 TEST_F(HeadlessRunnerTest, WaitRunsThatManySecondsOfGameTime) {
-    ASSERT_EQ(Run(R"({"steps": [{"snapshot": "a"}, {"wait": 1.5}, {"snapshot": "b"}, {"wait": 0}, {"snapshot": "c"}]})"),
+    ASSERT_EQ(Run(R"({"start": "game", "steps": [{"snapshot": "a"}, {"wait": 1.5}, {"snapshot": "b"}, {"wait": 0}, {"snapshot": "c"}]})"),
               0);
     std::vector<json> lines = Trace();
     json a = SnapshotLabelled(lines, "a"), b = SnapshotLabelled(lines, "b"), c = SnapshotLabelled(lines, "c");
@@ -71,7 +73,7 @@ TEST_F(HeadlessRunnerTest, WaitRunsThatManySecondsOfGameTime) {
 }
 
 TEST_F(HeadlessRunnerTest, EveryTraceLineStartsWithFrameTimeAndType) {
-    ASSERT_EQ(Run(R"({"prefs": {"Level": 1}, "steps": [{"wait": 0.1}, {"snapshot": "s"}, {"until": "event:X", "timeout": 0.1}]})"),
+    ASSERT_EQ(Run(R"({"start": "game", "prefs": {"Level": 1}, "steps": [{"wait": 0.1}, {"snapshot": "s"}, {"until": "event:X", "timeout": 0.1}]})"),
               1);
     std::vector<json> lines = Trace();
     ASSERT_GE(lines.size(), 3u);
@@ -92,7 +94,7 @@ TEST_F(HeadlessRunnerTest, EveryTraceLineStartsWithFrameTimeAndType) {
 }
 
 TEST_F(HeadlessRunnerTest, AnUntilThatTimesOutFailsAndKeepsTheTrace) {
-    int code = Run(R"({"steps": [{"wait": 0.25}, {"snapshot": "before"}, {"until": "event:Never", "timeout": 2}, {"snapshot": "after"}]})");
+    int code = Run(R"({"start": "game", "steps": [{"wait": 0.25}, {"snapshot": "before"}, {"until": "event:Never", "timeout": 2}, {"snapshot": "after"}]})");
     EXPECT_EQ(code, 1);
 
     std::vector<json> lines = Trace();
@@ -118,12 +120,12 @@ TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
         const char* expected;
     };
     const Case cases[] = {
-        {"unknown step", R"({"steps": [{"wait": 0.1}, {"fly": 1}]})", "step 2: unknown step \"fly\""},
-        {"bad JSON", R"({"steps": [)", "not valid JSON"},
+        {"unknown step", R"({"start": "game", "steps": [{"wait": 0.1}, {"fly": 1}]})", "step 2: unknown step \"fly\""},
+        {"bad JSON", R"({"start": "game", "steps": [)", "not valid JSON"},
         {"missing file", nullptr, "no such script file"},
         {"unknown start", R"({"start": "home", "steps": []})", "\"start\" must be \"loading\" or \"game\", not \"home\""},
-        {"unknown network", R"({"steps": [{"network": "wifi"}]})", "step 1: network needs \"offline\" or \"online\""},
-        {"negative app_pause", R"({"steps": [{"wait": 0}, {"app_pause": -3}]})", "step 2: app_pause needs a number"},
+        {"unknown network", R"({"start": "game", "steps": [{"network": "wifi"}]})", "step 1: network needs \"offline\" or \"online\""},
+        {"negative app_pause", R"({"start": "game", "steps": [{"wait": 0}, {"app_pause": -3}]})", "step 2: app_pause needs a number"},
     };
     for (const auto& c : cases) {
         HeadlessRunner::Options options;
@@ -141,15 +143,44 @@ TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
     }
 }
 
-TEST_F(HeadlessRunnerTest, StartingOnTheLoadingScreenFailsClearlyWhileTheBuildHasNone) {
-    ASSERT_FALSE(engine::Scene::HasBuilder(HeadlessRunner::kLoadingSceneName)) << "this test has served its time";
-    EXPECT_EQ(Run(R"({"start": "loading", "steps": [{"snapshot": "never"}]})"), 1);
-    std::vector<json> logs = LinesOfType(Trace(), "log");
-    ASSERT_FALSE(logs.empty());
-    EXPECT_NE(logs.back()["text"].get<std::string>().find("start \"loading\": this build has no \"Loading\" scene"),
-              std::string::npos)
-        << logs.back();
-    EXPECT_TRUE(LinesOfType(Trace(), "snapshot").empty());
+// A script starts where the app starts: on the loading screen, which counts
+// the open, starts the kit and Firebase once, and lets the game (and its
+// PlayGame) in only when the bar is full.
+TEST_F(HeadlessRunnerTest, ALoadingStartCountsTheOpenStartsTheKitAndPlaysOnlyAfterTheBar) {
+    ASSERT_EQ(Run(R"({"prefs": {"Level": 1}, "steps": [{"until": "event:PlayGame", "timeout": 8}, {"wait": 0.5}]})"), 0);
+    const std::vector<json> lines = Trace();
+    auto first = [&](const std::function<bool(const json&)>& match) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (match(lines[i])) return static_cast<long>(i);
+        return -1L;
+    };
+    auto logSays = [](std::string text) {
+        return [text](const json& l) {
+            return l.value("type", "") == "log" && l.value("text", "").find(text) != std::string::npos;
+        };
+    };
+    const long counted = first([](const json& l) {
+        return l.value("type", "") == "pref" && l.value("key", "") == "CountAppOpen" && l["value"] == 1;
+    });
+    const long kitStart = first(logSays("QuorvaneSDK: "));
+    const long firebase = first(logSays("Firebase: services initialized"));
+    const long barFull = first(logSays("Loading: bar full"));
+    const long playGame = first([](const json& l) { return l.value("type", "") == "event" && l["id"] == "PlayGame"; });
+    ASSERT_GE(counted, 0);
+    ASSERT_GE(kitStart, 0);
+    ASSERT_GE(firebase, 0);
+    ASSERT_GE(barFull, 0);
+    ASSERT_GE(playGame, 0);
+    EXPECT_LT(counted, firebase);
+    EXPECT_LT(kitStart, firebase) << "the kit starts with the scene, before the screen's steps";
+    EXPECT_LT(firebase, barFull);
+    EXPECT_LT(barFull, playGame);
+    // A first start: at least the 2 s minimum of bar after the seven steps.
+    EXPECT_GE(lines[playGame]["frame"].get<long>(), 7 + 120);
+
+    long firebaseStarts = 0;
+    for (const auto& l : lines) firebaseStarts += logSays("Firebase: services initialized")(l);
+    EXPECT_EQ(firebaseStarts, 1) << "Firebase starts once";
 }
 
 // The sandbox and the epoch reach the stand-ins and the kit: a sandbox that
@@ -166,10 +197,10 @@ TEST_F(HeadlessRunnerTest, TheScriptsSandboxAndEpochReachTheKit) {
             if (l.find(part) != std::string::npos) return true;
         return false;
     };
-    ASSERT_EQ(Run(R"({"epoch": "2030-06-15T08:00:00Z", "steps": [{"wait": 1}]})"), 0);
+    ASSERT_EQ(Run(R"({"start": "game", "epoch": "2030-06-15T08:00:00Z", "steps": [{"wait": 1}]})"), 0);
     EXPECT_TRUE(has(texts(), "Last fetch time 06/15/2030 08:00:00.")) << "fetched within the first second";
 
-    ASSERT_EQ(Run(R"({"sandbox": {"firebase": {"dependency_status": "unavailable_missing"}}, "steps": [{"wait": 1}]})"),
+    ASSERT_EQ(Run(R"({"start": "game", "sandbox": {"firebase": {"dependency_status": "unavailable_missing"}}, "steps": [{"wait": 1}]})"),
               0);
     EXPECT_TRUE(has(texts(), "Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_FALSE(has(texts(), "Remote data loaded"));
@@ -178,7 +209,7 @@ TEST_F(HeadlessRunnerTest, TheScriptsSandboxAndEpochReachTheKit) {
 TEST_F(HeadlessRunnerTest, ABrokenSandboxFileIsNamedOnceAndThePlayGoesOnWithDefaults) {
     fs::create_directories(dataDir());
     dir_.Write("data/sandbox.json", R"({"firebase": {"fetch_latency": "soon"}, "adjustt": {}})");
-    ASSERT_EQ(Run(R"({"steps": [{"wait": 1}, {"snapshot": "played"}]})"), 0);
+    ASSERT_EQ(Run(R"({"start": "game", "steps": [{"wait": 1}, {"snapshot": "played"}]})"), 0);
     std::vector<std::string> errors;
     bool fetched = false;
     for (const auto& l : LinesOfType(Trace(), "log")) {
@@ -196,7 +227,7 @@ TEST_F(HeadlessRunnerTest, ABrokenSandboxFileIsNamedOnceAndThePlayGoesOnWithDefa
 
 TEST_F(HeadlessRunnerTest, ATraceFileThatCannotBeMadeFailsTheRun) {
     HeadlessRunner::Options options;
-    options.script = dir_.Write("script.json", R"({"steps": []})");
+    options.script = dir_.Write("script.json", R"({"start": "game", "steps": []})");
     options.trace = dir_.Write("blocker", "") / "trace.jsonl";  // a file where a folder should be
     options.dataDir = dataDir();
     EXPECT_EQ(HeadlessRunner::Run(options), 1);
@@ -207,8 +238,8 @@ TEST_F(HeadlessRunnerTest, PrefsWrittenByOneRunAreReadByTheNext) {
     GameHost::AddSnapshotProvider(provider, [](engine::Trace::Json& fields) {
         fields["storedLevel"] = engine::Prefs::GetInt("Level", -1);
     });
-    ASSERT_EQ(Run(R"({"prefs": {"Level": 7}, "steps": [{"snapshot": "first"}]})"), 0);
-    ASSERT_EQ(Run(R"({"steps": [{"snapshot": "second"}]})"), 0);
+    ASSERT_EQ(Run(R"({"start": "game", "prefs": {"Level": 7}, "steps": [{"snapshot": "first"}]})"), 0);
+    ASSERT_EQ(Run(R"({"start": "game", "steps": [{"snapshot": "second"}]})"), 0);
     GameHost::RemoveHooks(provider);
 
     EXPECT_EQ(SnapshotLabelled(Trace(), "second")["storedLevel"], 7);
@@ -220,12 +251,12 @@ TEST_F(HeadlessRunnerTest, CommandLineSeedWinsOverTheScriptSeed) {
     GameHost::AddSeeder(seeder, [&seeds](std::uint32_t seed) { seeds.push_back(seed); });
 
     HeadlessRunner::Options options;
-    options.script = dir_.Write("script.json", R"({"seed": 7, "steps": []})");
+    options.script = dir_.Write("script.json", R"({"start": "game", "seed": 7, "steps": []})");
     options.dataDir = dataDir();
     EXPECT_EQ(HeadlessRunner::Run(options), 0);
     options.seed = 99;
     EXPECT_EQ(HeadlessRunner::Run(options), 0);
-    options.script = dir_.Write("script.json", R"({"steps": []})");
+    options.script = dir_.Write("script.json", R"({"start": "game", "steps": []})");
     options.seed.reset();
     EXPECT_EQ(HeadlessRunner::Run(options), 0);
     GameHost::RemoveHooks(seeder);

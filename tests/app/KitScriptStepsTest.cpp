@@ -101,7 +101,7 @@ TEST(KitClockOfTheHost, ThePlayersGameReadsTheWallClockAndEveryOtherRunTheFixedE
 
 TEST(KitScriptSteps, TheNetworkStepIsWhatTheRewardedPlacementReportsAsHasInternet) {
     for (const char* network : {"offline", "online"}) {
-        PlayResult run = Play(std::string(R"({"prefs": {"Level": 1}, "steps": [ {"wait": 1}, {"network": ")") + network +
+        PlayResult run = Play(std::string(R"({"start": "game", "prefs": {"Level": 1}, "steps": [ {"wait": 1}, {"network": ")") + network +
                        R"("}, {"click": "GameCanvas/OnClickSortBooster"}, {"until": "popup:PopupSort", "timeout": 2},
                            {"wait": 0.5}, {"click": "PopupSort/OnClickSortWithAds"},
                            {"until": "analytics:will_show_rewarded", "timeout": 2} ]})");
@@ -122,7 +122,7 @@ TEST(KitScriptSteps, ComingBackAfterLongerThanTheSleepSettingAsksForTheResumeAdv
     };
     // "seconds_sleep_show_ads" is 10 by default, and it takes more than that.
     for (const Case c : {Case{5, false}, Case{10, false}, Case{10.5, true}, Case{3600, true}}) {
-        PlayResult run = Play(R"({"prefs": {"Level": 1}, "steps": [ {"wait": 1}, {"app_pause": )" + std::to_string(c.away) +
+        PlayResult run = Play(R"({"start": "game", "prefs": {"Level": 1}, "steps": [ {"wait": 1}, {"app_pause": )" + std::to_string(c.away) +
                        R"(}, {"wait": 0.5} ]})");
         ASSERT_TRUE(run.played) << c.away << ": " << run.error;
         std::vector<json> asked = run.Analytics("will_show_aoa");
@@ -135,7 +135,7 @@ TEST(KitScriptSteps, ComingBackAfterLongerThanTheSleepSettingAsksForTheResumeAdv
 }
 
 TEST(KitScriptSteps, UntilWaitsForAnAnalyticsLineAndTimesOutWithoutOne) {
-    PlayResult run = Play(R"({"prefs": {"Level": 1}, "steps": [ {"until": "analytics:level_start", "timeout": 3},
+    PlayResult run = Play(R"({"start": "game", "prefs": {"Level": 1}, "steps": [ {"until": "analytics:level_start", "timeout": 3},
                                                          {"snapshot": "started"},
                                                          {"until": "analytics:level_end", "timeout": 1} ]})");
     EXPECT_FALSE(run.played);
@@ -146,10 +146,11 @@ TEST(KitScriptSteps, UntilWaitsForAnAnalyticsLineAndTimesOutWithoutOne) {
     EXPECT_TRUE(snapshot) << "the first until was met";
 }
 
-// Six replays: the third shows the replay interstitial for the first time,
+// Six replays (on a first open, whose own interstitial delay is set to 0
+// here): the third shows the replay interstitial for the first time,
 // which starts its pacing; the sixth, a few seconds of game time later, is
 // past the one-second interval set here and asks for an advert.
-constexpr const char* kPacedReplays = R"({"prefs": {"Level": 1}, "seed": 5, "steps": [ {"wait": 1},
+constexpr const char* kPacedReplays = R"({"start": "game", "prefs": {"Level": 1}, "seed": 5, "steps": [ {"wait": 1},
     {"click": "GameCanvas/OnClickReplay"}, {"until": "popup:PopupReplay", "timeout": 2}, {"wait": 0.4},
     {"click": "PopupReplay/OnClickReplay"}, {"wait": 0.6},
     {"click": "GameCanvas/OnClickReplay"}, {"until": "popup:PopupReplay", "timeout": 2}, {"wait": 0.4},
@@ -163,7 +164,8 @@ constexpr const char* kPacedReplays = R"({"prefs": {"Level": 1}, "seed": 5, "ste
     {"click": "GameCanvas/OnClickReplay"}, {"until": "popup:PopupReplay", "timeout": 2}, {"wait": 0.4},
     {"click": "PopupReplay/OnClickReplay"}, {"wait": 0.6} ]})";
 constexpr const char* kFastPacing =
-    R"({"qvn_interstitial_interval_in_seconds": 1, "interstitial_from_startup_seconds": 0})";
+    R"({"qvn_interstitial_interval_in_seconds": 1, "interstitial_from_startup_seconds": 0,
+        "qvn_interstitial_delay_at_first_open_in_seconds": 0})";
 
 TEST(KitScriptSteps, APacedReplayGivesTheSameTraceAtTwoVeryDifferentMachineSpeeds) {
     PlayResult fast = Play(kPacedReplays, kFastPacing);

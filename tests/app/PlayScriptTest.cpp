@@ -55,12 +55,12 @@ TEST(PlayScript, ReadsEveryStepKindWithItsValues) {
 TEST(PlayScript, ReadsTheKitMembersAndSteps) {
     std::string error;
     auto script = PlayScript::Parse(R"({
-        "start": "loading", "epoch": "2026-03-01T12:00:00Z", "sandbox": {"firebase": {"fetch_succeeds": false}},
+        "start": "game", "epoch": "2026-03-01T12:00:00Z", "sandbox": {"firebase": {"fetch_succeeds": false}},
         "steps": [ {"network": "offline"}, {"network": "online"}, {"app_pause": 12.5},
                    {"until": "analytics:level_start"}, {"until": "ad:app_open:show_unavailable", "timeout": 3} ] })",
                                     "s.json", error);
     ASSERT_TRUE(script) << error;
-    EXPECT_EQ(script->start, PlayScript::Start::Loading);
+    EXPECT_EQ(script->start, PlayScript::Start::Game);
     EXPECT_EQ(script->epochUnixMs, 1772366400000);
     ASSERT_TRUE(script->sandbox);
     EXPECT_EQ((*script->sandbox)["firebase"]["fetch_succeeds"], false);
@@ -82,7 +82,7 @@ TEST(PlayScript, ReadsTheKitMembersAndSteps) {
 
     auto plain = PlayScript::Parse(R"({"steps": []})", "s.json", error);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->start, PlayScript::Start::Game) << "straight into play unless asked";
+    EXPECT_EQ(plain->start, PlayScript::Start::Loading) << "on the loading screen, as the app starts, unless asked";
     EXPECT_FALSE(plain->epochUnixMs);
     EXPECT_FALSE(plain->sandbox);
 }

@@ -81,7 +81,7 @@ protected:
     // Empty on success, otherwise the runner's message.
     std::string Play(const std::string& steps) {
         std::string error;
-        auto script = PlayScript::Parse("{\"steps\": " + steps + "}", "test", error);
+        auto script = PlayScript::Parse("{\"start\": \"game\", \"steps\": " + steps + "}", "test", error);
         if (!script) return "parse: " + error;
         return HeadlessRunner::Play(*host_, *script, 1, error) ? std::string() : error;
     }

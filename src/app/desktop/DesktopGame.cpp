@@ -11,6 +11,7 @@
 #include "app/GamepadRumble.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
+#include "scenes/LoadingScene.h"
 #include "app/TraceFile.h"
 #include "app/audio/SdlAudioBackend.h"
 #include "app/desktop/DesktopInput.h"
@@ -249,6 +250,8 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         GameHostOptions options = HostOptions(play, play.common.dataDir, desktop.width, desktop.height);
         options.kitWallClock = true;  // a player's game: pacing and first-open dates are real ones
         GameHost host(std::move(options));
+        // The app opens on its loading screen, which lets the game in.
+        host.SetStartScene(LoadingScene::kSceneName);
         host.Open();
         host.Start(play.seed.value_or(GameHost::FreshSeed()));
         frame.SetNotice(MissingSceneNotice());
@@ -337,6 +340,7 @@ int DesktopGame::TakeScreenshot(const PlayOptions& play, const DesktopOptions& d
         std::string error;
         bool played = true;
         if (desktop.script.empty()) {
+            if (desktop.start == "loading") host.SetStartScene(LoadingScene::kSceneName);
             host.Start(seed);
         } else if (std::optional<PlayScript> script = PlayScript::Load(desktop.script, error)) {
             // The script's own preferences go in after --level, so a script

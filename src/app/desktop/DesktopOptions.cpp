@@ -38,6 +38,10 @@ void DesktopOptions::AddTo(CLI::App& app, DesktopOptions& options) {
     app.add_option("--script", options.script,
                    "Play script run before the screenshot's wait, e.g. one that wins a level")
         ->type_name("FILE");
+    app.add_option("--start", options.start,
+                   "Where a screenshot without a script begins: the loading screen or the game (default game)")
+        ->type_name("loading|game")
+        ->check(CLI::IsMember({"loading", "game"}));
     app.add_option("--width", options.width, "Window or screenshot width in pixels (default 540)")
         ->check(CLI::Range(90, 8192));
     app.add_option("--height", options.height, "Window or screenshot height in pixels (default 960)")

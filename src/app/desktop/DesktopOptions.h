@@ -1,6 +1,7 @@
 #pragma once
 // Options of the desktop program that sit on the bare command line:
-//   curbside [--screenshot FILE.png [--after SECONDS] [--level N] [--script FILE]] [--width W --height H]
+//   curbside [--screenshot FILE.png [--after SECONDS] [--level N] [--script FILE] [--start loading|game]]
+//            [--width W --height H]
 //            [--startup-timing]
 
 #include <string>
@@ -14,6 +15,7 @@ struct DesktopOptions {
     double after = 4.0;         // game seconds before the screenshot is taken
     int level = 0;              // 0: the stored level
     std::string script;         // a play script to run before the wait (headless format)
+    std::string start = "game";  // where a screenshot without a script begins: "loading" | "game"
     int width = 540, height = 960;
     bool startupTiming = false;  // print start-up phase times, exit after the first frame
 

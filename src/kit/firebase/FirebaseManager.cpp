@@ -144,6 +144,7 @@ void FirebaseManager::OnDependenciesChecked(platform::firebase::DependencyStatus
     platform::firebase::FirebaseApp::DefaultInstance();
     platform::firebase::Crashlytics::SetReportUncaughtExceptionsAsFatal(true);
     _isInitialized = true;
+    engine::Log::Info("Firebase: services initialized");
 
     if (initializeMessaging || _pendingInitializeFirebaseMessaging) AttachMessaging();
     if (_pendingInitializeFirebaseRemoteConfig) StartRemoteConfig();

@@ -151,6 +151,15 @@ void ApplyImage(engine::Image& image, const Json& node) {
     else if (shape == "circle") image.SetShape(engine::Image::Shape::Ellipse);
     else throw LayoutError("unknown shape " + Quoted(shape));
     image.SetCornerRadius(LayoutBuilder::Float(node, "radius", shape == "rounded" ? 24.0f : 0.0f));
+    if (Member(node, "fill")) {
+        std::string fill = LayoutBuilder::String(node, "fill", "");
+        if (fill == "horizontal") image.SetFillMethod(engine::Image::FillMethod::Horizontal);
+        else if (fill == "vertical") image.SetFillMethod(engine::Image::FillMethod::Vertical);
+        else if (fill == "radial") image.SetFillMethod(engine::Image::FillMethod::Radial360);
+        else throw LayoutError("unknown fill " + Quoted(fill));
+        image.SetType(engine::Image::Type::Filled);
+        image.SetFillAmount(LayoutBuilder::Float(node, "fillAmount", 1.0f));
+    }
 }
 
 void ApplyRect(engine::RectTransform& rect, const Json& node) {

@@ -20,6 +20,8 @@
 //                                      drawn when there is no sprite
 //     "sprite": "coin",                picture name (the renderer may draw the
 //                                      shape instead when it has no such picture)
+//     "fill": "horizontal" | "vertical" | "radial", "fillAmount": 0.0,
+//                                      a filled image (progress bars)
 //     "raycast": false,                let taps through (images and texts)
 //     "text": "LEVEL 1", "fontSize": 64, "align": "MiddleCenter",
 //     "minFontSize": 40,               texts wrap in their rect and shrink down to
