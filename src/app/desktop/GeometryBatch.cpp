@@ -110,8 +110,34 @@ bool GeometryBatch::Flush(SDL_Renderer* renderer) {
         vertices_.clear();
         return true;
     }
-    int rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                                indices_.data(), static_cast<int>(indices_.size()));
+    // Opaque triangles blended over what is beneath come out exactly as if
+    // copied, but SDL's software renderer blends each triangle through a
+    // scratch surface of its own (an allocation and a blit per triangle).
+    // So runs of opaque triangles are drawn unblended and only the
+    // translucent runs blended, one call per run, in the gathered order.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    const bool splitOpaque = mode == SDL_BLENDMODE_BLEND;
+    auto opaque = [this](std::size_t first) {
+        return vertices_[indices_[first]].color.a == 255 && vertices_[indices_[first + 1]].color.a == 255 &&
+               vertices_[indices_[first + 2]].color.a == 255;
+    };
+    int rc = 0;
+    const std::size_t count = indices_.size() - indices_.size() % 3;
+    for (std::size_t start = 0; start < count && rc == 0;) {
+        std::size_t end = count;
+        bool runOpaque = false;
+        if (splitOpaque) {
+            runOpaque = opaque(start);
+            end = start + 3;
+            while (end < count && opaque(end) == runOpaque) end += 3;
+        }
+        if (runOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                                indices_.data() + start, static_cast<int>(end - start));
+        if (runOpaque) SDL_SetRenderDrawBlendMode(renderer, mode);
+        start = end;
+    }
     Clear();
     if (rc != 0) {
         if (!reportedFailure_) engine::Log::Errorf("Renderer: SDL_RenderGeometry failed: {}", SDL_GetError());

@@ -1,5 +1,5 @@
 #pragma once
-// Coloured triangles gathered for one SDL_RenderGeometry call. Everything
+// Coloured triangles gathered for SDL_RenderGeometry. Everything
 // flat the front end draws goes through here: the scene's faces, the UI's
 // panels and circles, the effects. Flush between batches and textures (text)
 // to keep the painter's order. The buffers are kept between frames, so a
