@@ -139,6 +139,9 @@ void GameController::ReserveForPlay() {
     ListBusOut.reserve(vehicles);
     fillingScratch_.reserve(d.busParkingsUnlock->size() + d.busParkingsLock->size());
     flickerScratch_.reserve(GamePlayData::kQueueCapacity);
+    // The emoji loops show one at a time; the first one may come in any frame.
+    listEmojiSadShow.reserve(2);
+    listEmojiHappyShow.reserve(2);
     // Every passenger and vehicle of the play listens for its end.
     EventDispatcher::Instance()->ReserveListeners(EventID::EndGame, passengers + vehicles);
     if (AudioManager::Instance) AudioManager::Instance->ReservePlayers();

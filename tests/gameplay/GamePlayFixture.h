@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
@@ -30,6 +32,7 @@
 #include "gameplay/GameController.h"
 #include "scenes/GamePlayScene.h"
 #include "gameplay/Passenger.h"
+#include "game/HelperScript.h"
 #include "game/RemoteConfigManager.h"
 #include "kit/firebase/FirebaseManager.h"
 #include "level/ConveyorBelt.h"
@@ -51,6 +54,11 @@ protected:
     void SetUp() override {
         engine::Prefs::DeleteAll();
         Clicker::Activate = false;
+        // Every test starts from the random state of a fresh process (the
+        // generators' default seed), so a test's outcome never depends on
+        // which tests ran before it in the same process.
+        engine::Random::Seed(std::mt19937::default_seed);
+        GameDevelopmentKit::Scripts::HelperScript::Seed(std::mt19937::default_seed);
         overlay = std::filesystem::temp_directory_path() /
                   ("curbside-play-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
