@@ -70,8 +70,18 @@ void ConveyorBelt::Update() {
         if (entry < n) {
             ++lastIndexCar;
             if (!IsEmptied(entry)) {
-                if (LevelVehicle* car = GetCar(entry); car && pointSpawn1)
-                    car->transform().SetPosition(pointSpawn1->position());
+                // When the belt holds exactly as many places as it has
+                // entries, the last pass of this entry is only now reaching
+                // the exit. It leaves now: two copies of one entry on show
+                // could both be tapped off the belt, and the second would
+                // bring seats no passenger is left for.
+                // (The new pass is taken from the pool first, so the old
+                // one is not handed straight back as the new one.)
+                if (LevelVehicle* car = GetCar(entry)) {
+                    for (std::size_t i = carsShow.size(); i-- > 0;)
+                        if (carsShow[i] != car && carsShow[i]->indexInConveyorBelt == entry) ReturnCar(carsShow[i]);
+                    if (pointSpawn1) car->transform().SetPosition(pointSpawn1->position());
+                }
             }
         }
     }

@@ -81,6 +81,24 @@ TEST_F(ConveyorBeltTest, VehiclesLeaveAtTheExitAndComeBackOnTheNextPass) {
     EXPECT_EQ(belt->carsShow.front()->indexInConveyorBelt, 0);
 }
 
+// With as many places as entries, an entry comes on again as its last pass
+// reaches the exit. Were both on show, a tap on each would send one entry
+// off the belt twice.
+TEST_F(ConveyorBeltTest, AnEntryIsNeverOnTheBeltTwice) {
+    for (int entries : {1, 5}) {
+        SCOPED_TRACE(entries);
+        belt->Refresh();
+        Setup(entries);
+        for (int frame = 0; frame < 12 * 60; ++frame) {
+            scene.Step(scene.fixedStep());
+            std::vector<int> copies(static_cast<std::size_t>(entries), 0);
+            for (LevelVehicle* car : belt->carsShow) ++copies[static_cast<std::size_t>(car->indexInConveyorBelt)];
+            for (int entry = 0; entry < entries; ++entry)
+                ASSERT_LE(copies[static_cast<std::size_t>(entry)], 1) << "entry " << entry << ", frame " << frame;
+        }
+    }
+}
+
 TEST_F(ConveyorBeltTest, MovingVehicleStopsTheBeltUntilItIsBack) {
     Setup(2);
     Places(1);
