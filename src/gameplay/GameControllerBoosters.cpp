@@ -195,6 +195,15 @@ engine::Routine GameController::IEShuffleBus() {
         }
     }
     auto regroup = [this](std::vector<BusMovement*>& vehicles, std::vector<int>& ids) {
+        // A vehicle that has started to drive since the last pass (a tap let
+        // through once a second shuffle's first one ended) keeps the colour
+        // it drives off with, and takes that colour out of the group.
+        for (std::size_t i = vehicles.size(); i-- > 0;) {
+            const BusMovement* v = vehicles[i];
+            if (v->gameObject().activeInHierarchy() && !v->isMove && !v->isEnteredParkingLot) continue;
+            vehicles.erase(vehicles.begin() + static_cast<std::ptrdiff_t>(i));
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         if (vehicles.size() <= 1) return;
         HelperScript::Shuffle(ids);
         for (std::size_t i = 0; i < vehicles.size(); ++i) {

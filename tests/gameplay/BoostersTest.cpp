@@ -456,3 +456,35 @@ TEST_F(BoostersTest, AShuffleDuringTheLiftLeavesTheLiftedVehicleItsColour) {
         EXPECT_EQ(SeatsToFill(), LineByColour());
     }
 }
+
+// Two shuffles overlap: the first one's end lets taps through while the
+// second still recolours. A vehicle tapped then drives off, and passengers
+// of its colour board it on arrival; a later pass must not give it another
+// colour, or those passengers sit in a vehicle of the wrong colour and its
+// free seats belong to a colour no one is left of.
+TEST_F(BoostersTest, AVehicleThatDrivesOffDuringASecondShuffleKeepsItsColour) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{0, 0, -6, -10, 0}, {1, 0, 6, -10, 0}, {2, 0, 0, -14, 0}},
+               {0, 0, 1, 1, 2, 2, 0, 0, 1, 1, 2, 2});
+    StartGame(1);
+    for (int seed = 0; seed < 8; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        engine::Random::Seed(static_cast<std::uint32_t>(seed));
+        if (seed > 0) gc().ReplayGame();
+        Run(2.0);
+        BusMovement* tapped = VehicleAt(-4.8f, -8);
+        ASSERT_NE(tapped, nullptr);
+        gc().ShuffleBus();
+        Run(1.9);
+        gc().ShuffleBus();
+        ASSERT_TRUE(RunUntil([] { return Clicker::Activate; }, 1.0)) << "the first shuffle ended";
+        tapped->Move();
+        ASSERT_TRUE(tapped->isMove);
+        const int colour = tapped->id;
+        ASSERT_TRUE(RunUntil([&] { return tapped->isEnteredParkingLot; }, 5.0));
+        Run(2.0);  // the second shuffle has ended
+        EXPECT_EQ(tapped->id, colour);
+        ASSERT_TRUE(RunUntil([&] { return play().countPassengerMoveToBus == 0; }, 5.0));
+        EXPECT_EQ(SeatsToFill(), LineByColour());
+    }
+}
