@@ -41,6 +41,8 @@ public:
     int QueueIndex() const { return queueIndex; }
     void SetQueueIndex(int index) { queueIndex = index; }
     bool IsSeated() const { return seated_; }
+    // Sent to a seat and not yet sitting on it.
+    bool IsBoarding() const { return boardingParking_ && !seated_; }
 
     void Awake() override;
     void OnEnable() override;

@@ -38,10 +38,8 @@ constexpr int kTaps = 150;
 constexpr int kTaps = 2000;
 #endif
 constexpr std::uint32_t kSeed = 20261223;
-// Sort and shuffle. The VIP booster (2) is left out until the passengers
-// its fill takes out of the line are always accounted for: with it, the
-// count of passengers sent to a seat runs ahead of those walking.
-constexpr int kBoosterKinds = 2;
+// Sort, shuffle and VIP.
+constexpr int kBoosterKinds = 3;
 
 }  // namespace
 
@@ -140,7 +138,9 @@ protected:
 
         // Every passenger is in the line, on its way to a seat, seated, or
         // taken out of the line for the VIP vehicle and waiting for its turn
-        // to walk (they are sent one after another).
+        // to be sent (they are sent one after another). One taken while it
+        // still walked along the line walks on to its old place meanwhile,
+        // so what tells the two apart is being sent to a seat, not walking.
         std::set<const Passenger*> line(d.queuePassenger.begin(), d.queuePassenger.end());
         EXPECT_EQ(line.size(), d.queuePassenger.size()) << "a passenger stands twice in the line";
         const Live live = Gather();
@@ -150,11 +150,17 @@ protected:
         for (const Passenger* p : live.passengers) {
             const bool inLine = line.contains(p);
             const bool seated = p->IsSeated();
-            const bool walking = !inLine && !seated && p->isMove;
-            const bool waiting = !inLine && !seated && !p->isMove && vip;
+            const bool walking = !inLine && !seated && p->IsBoarding();
+            const bool waiting = !inLine && !seated && !p->IsBoarding() && vip;
             EXPECT_EQ(int(inLine) + int(seated) + int(walking) + int(waiting), 1)
                 << p->gameObject().Path() << ": line " << inLine << ", seated " << seated << ", moving " << p->isMove;
-            if (walking) ++boarding;
+            if (walking) {
+                EXPECT_TRUE(p->isMove) << p->gameObject().Path() << " was sent to a seat and stands still";
+                ++boarding;
+            }
+            if (inLine || seated) {
+                EXPECT_FALSE(p->IsBoarding()) << p->gameObject().Path() << " is sent to a seat but stays in the line";
+            }
             if (waiting) ++waitingForVip;
         }
         if (vip) {
