@@ -197,7 +197,7 @@ private:
     static constexpr int kPatienceFrames = 5 * 60;
 
     BusMovement* Choose() {
-        GamePlayData& d = GameController::Instance->gamePlayData();
+        const GamePlayData& d = GameController::Instance->gamePlayData();
         if (!d.isPlay || !d.busParkingsUnlock || d.countParkingBusy >= static_cast<int>(d.Unlocked().size()))
             return nullptr;
         standing_.clear();
@@ -248,7 +248,7 @@ private:
 
     // Index in the line of the first passenger of `color` (any colour for
     // -1) whom the seats already parked cannot take.
-    std::size_t FirstUnseated(GamePlayData& d, int color) {
+    std::size_t FirstUnseated(const GamePlayData& d, int color) {
         std::copy(seatsFree_.begin(), seatsFree_.end(), seatsLeft_.begin());
         const std::vector<int>& line = d.Colors();
         for (std::size_t i = 0; i < line.size(); ++i) {

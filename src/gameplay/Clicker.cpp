@@ -41,5 +41,5 @@ void Clicker::Update() {
 void Clicker::OnRewardUnlockParkingClose(bool success) {
     if (!success || !busParking) return;
     busParking->Unlock();
-    if (GameController::Instance) ++GameController::Instance->gamePlayData().totalUsedRewardSlot;
+    if (GameController::Instance) GameController::Instance->CountRewardSlotUsed();
 }

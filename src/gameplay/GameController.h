@@ -56,7 +56,8 @@ public:
     // first, which counts as away for ever.
     std::int64_t startPauseGame = std::numeric_limits<std::int64_t>::min();
 
-    GamePlayData& gamePlayData() { return *gamePlayData_; }
+    // Read-only: the play record changes only through the controller's operations.
+    const GamePlayData& gamePlayData() const { return *gamePlayData_; }
     const GamePlayData& GetGamePlayData() const { return *gamePlayData_; }
 
     void Awake() override;
@@ -69,6 +70,10 @@ public:
     void ReplayGame() override;
     void CancelGame() override;
     void ContinueGame();
+    // The play record's counts kept for the HUD and popups (the sort booster
+    // bought or spent there) and for the slot advert.
+    void CountSortBoosterUsed() { ++gamePlayData_->totalUsedBoosterSort; }
+    void CountRewardSlotUsed() { ++gamePlayData_->totalUsedRewardSlot; }
 
     const engine::Material* GetIdColorCarByID(int id) const;
     const engine::Material* GetIdColorPassengerByID(int id) const;

@@ -42,6 +42,9 @@ struct GamePlayData {
     std::vector<BusParking*>& Unlocked() { return *busParkingsUnlock; }
     std::vector<BusParking*>& Locked() { return *busParkingsLock; }
     std::vector<int>& Colors() { return *containerPassengerId; }
+    const std::vector<BusParking*>& Unlocked() const { return *busParkingsUnlock; }
+    const std::vector<BusParking*>& Locked() const { return *busParkingsLock; }
+    const std::vector<int>& Colors() const { return *containerPassengerId; }
 
 private:
     std::vector<BusParking*> ownUnlock_, ownLock_;

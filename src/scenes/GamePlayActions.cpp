@@ -26,7 +26,7 @@ void GamePlayActions::ShuffleBus() {
 bool GamePlayActions::CallVip() { return Controller() && Controller()->CallVip(); }
 
 void GamePlayActions::CountSortBoosterUsed() {
-    if (auto* gc = Controller()) ++gc->gamePlayData().totalUsedBoosterSort;
+    if (auto* gc = Controller()) gc->CountSortBoosterUsed();
 }
 
 void GamePlayActions::ContinueGame() {

@@ -245,7 +245,7 @@ private:
     }
 
     bool FreeSlot() const {
-        GamePlayData& d = GameController::Instance->gamePlayData();
+        const GamePlayData& d = GameController::Instance->gamePlayData();
         for (const BusParking* slot : d.Unlocked())
             if (!slot->ParkingSpaceIsTaken()) return true;
         return false;

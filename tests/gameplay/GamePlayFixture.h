@@ -139,7 +139,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, double timeout) { return scene.RunUntil(done, timeout); }
 
     GameController& gc() { return *GameController::Instance; }
-    GamePlayData& play() { return GameController::Instance->gamePlayData(); }
+    const GamePlayData& play() { return GameController::Instance->gamePlayData(); }
 
     // Active vehicles, in the order the level placed them.
     std::vector<BusMovement*> Vehicles() {
