@@ -284,6 +284,6 @@ TEST_P(StoredProgress, LevelAndCoinsWonInOneRunAreReadByTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Launchers, StoredProgress,
                          ::testing::Values(Launcher{"InProcess", false}, Launcher{"Program", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

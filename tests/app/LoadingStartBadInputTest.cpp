@@ -73,6 +73,6 @@ constexpr BadInputCase kBadInputCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(LoadingStart, LoadingStartBadInput, ::testing::ValuesIn(kBadInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

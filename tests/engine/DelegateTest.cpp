@@ -79,7 +79,7 @@ const EqualityCase kEqualityCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Delegate, DelegateEquality, ::testing::ValuesIn(kEqualityCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Delegate, CallsReachTheirTarget) {
     Listener l;

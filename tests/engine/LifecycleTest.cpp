@@ -217,7 +217,7 @@ const LifecycleCase kLifecycleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleOrder, ::testing::ValuesIn(kLifecycleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Lifecycle, SceneLoadKeepsOnlyPersistentRoots) {
     World w;

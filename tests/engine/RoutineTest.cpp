@@ -102,7 +102,7 @@ const WaitCase kWaitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Routine, RoutineWaits, ::testing::ValuesIn(kWaitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RoutineTest, WaitUntilResumesInTheFrameThePredicateHolds) {
     int gate = 0;

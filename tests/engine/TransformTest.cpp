@@ -53,7 +53,7 @@ const EulerCase kEulerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Transform, EulerRoundTrip, ::testing::ValuesIn(kEulerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Transform, EulerAxesFollowTheGameConventions) {
     ExpectNear(rot::Euler(0, 90, 0) * glm::vec3(0, 0, 1), {1, 0, 0});   // yaw turns +z toward +x
@@ -93,7 +93,7 @@ const LookCase kLookCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Transform, LookRotation, ::testing::ValuesIn(kLookCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Transform, LookRotationOfZeroIsIdentityAndYawMatchesEuler) {
     EXPECT_LT(rot::Angle(rot::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0)), 0.01f);

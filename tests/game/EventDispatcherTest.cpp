@@ -140,7 +140,7 @@ const BusCase kBusCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EventDispatcher, EventBusRules, ::testing::ValuesIn(kBusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A listener that acts on the bus from inside a post.
 struct Reentrant {

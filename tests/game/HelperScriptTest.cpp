@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(HelperScript, HeadingToRotation,
                                            HeadingCase{6, {1, 0, 0}}, HeadingCase{7, {kDiag, 0, kDiag}},
                                            HeadingCase{-1, {0, 0, 1}}, HeadingCase{8, {0, 0, 1}},
                                            HeadingCase{1000, {0, 0, 1}}),
-                         [](const auto& info) {
-                             int code = info.param.code;
+                         [](const auto& paramInfo) {
+                             int code = paramInfo.param.code;
                              return code < 0 ? "Minus" + std::to_string(-code) : "Code" + std::to_string(code);
                          });
 

@@ -444,4 +444,4 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MonkeyTest, ::testing::Range(1, 31),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& paramInfo) { return "Level" + std::to_string(paramInfo.param); });

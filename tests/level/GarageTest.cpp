@@ -104,14 +104,14 @@ TEST_F(GarageTest, TwoBlockersAreWaitedForOneAfterTheOther) {
     AddBlocker(-3.2f, 0.6f);
     Garage* garage = Build({0});
     scene.RunFor(0.5);
-    auto blockers = ActiveVehicles();
-    ASSERT_EQ(blockers.size(), 2u);
+    auto standing = ActiveVehicles();
+    ASSERT_EQ(standing.size(), 2u);
     int listened = -1;
     for (int i = 0; i < 2; ++i)
-        if (!blockers[static_cast<std::size_t>(i)]->OnStartMoveOut.Empty()) listened = i;
+        if (!standing[static_cast<std::size_t>(i)]->OnStartMoveOut.Empty()) listened = i;
     ASSERT_NE(listened, -1);
-    StandInVehicle* first = blockers[static_cast<std::size_t>(listened)];
-    StandInVehicle* second = blockers[static_cast<std::size_t>(1 - listened)];
+    StandInVehicle* first = standing[static_cast<std::size_t>(listened)];
+    StandInVehicle* second = standing[static_cast<std::size_t>(1 - listened)];
     EXPECT_TRUE(second->OnStartMoveOut.Empty()) << "only the one found first is watched";
 
     first->StartLeaving();

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"IntegerForFloat", R"({"LevelData":{"LevelScaleFactor":2}})", true},
         MappingCase{"NestedWrongType", R"({"LevelData":{"GarageInfo":[{"cars":[{"carSize":"big"}]}]}})", false},
         MappingCase{"UnknownMembersIgnored", R"({"LevelData":{"Extra":[1,{"a":2}]},"Other":true})", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(LevelFile, AbsentMembersKeepTheirDefaults) {
     auto wrapper = LevelFile::Parse(R"({"LevelData":{"CarInfo":[{"carColor":3}],"GarageInfo":[{}]}})");

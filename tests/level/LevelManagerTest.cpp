@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Failed to parse JSON data. (Jsons/Level31: "},
                       BadFileCase{"TooManyPassengers", kCrowdedLevel.c_str(), "10001 passengers, more than the 10000"},
                       BadFileCase{"TooManyVehicles", kBusyLevel.c_str(), "501 vehicles, more than the 500"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(LevelManagerTest, SecondBuildReusesWhatTheEndOfTheFirstReturned) {
     WriteLevel(5, kMixedLevel);

@@ -22,7 +22,7 @@ TEST_P(LotGeometryExits, FollowTheBorderToTheTopEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, LotGeometryExits, ::testing::ValuesIn(LotExitCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(LotGeometry, AHeadingThatCrossesNoEdgeHasNoExit) {
     // Beyond the top-right corner: the line, not only the ray, must miss

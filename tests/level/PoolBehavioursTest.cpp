@@ -94,7 +94,7 @@ const SpinCase kSpinCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rotation, RotationSpin, ::testing::ValuesIn(kSpinCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Rotation, FrozenTimeFreezesTheSpin) {
     engine::Scene scene;

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "GuestColor holds the colour 12"},
         FaultCase{"Unwinnable", {SmallLevels::Car(0, 0, 0, 2), SmallLevels::Car(1, -4, 0, 6)}, {0, 0, 0, 0, 1, 1, 1, 1},
                   "no tap order wins"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Every bay, the VIP slot's included, must show whole on a 9:16 screen: the
 // designer's rows pass at every width, and a bay moved past either edge is named.

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"CutsWithAnEllipsisAtTheSmallestSize", "one two three four", 40, 20, 10, 10, 10,
                 {"one two", "three…"}, true},
         FitCase{"CutsBetweenCharactersNotInsideThem", "ééééééééé", 25, 10, 10, 10, 10, {"éééé…"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TextFit, EmptyTextAndEmptyBoxHaveNoLines) {
     FixedWidth measure;

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(AdsMediationController, RewardTiming,
                          ::testing::Values(RewardCase{"RewardBeforeClose", 1, true},
                                            RewardCase{"NoReward", 0, false},
                                            RewardCase{"RewardTwoFramesLate", -2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FullscreenBookkeeping, RewardedDisplayFailureCallsTheFailureCallbackOnly) {
     rig.ads->rewarded = true;

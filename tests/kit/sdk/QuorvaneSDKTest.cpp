@@ -114,6 +114,6 @@ constexpr RefreshCase kRefreshCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(QuorvaneSDK, QuorvaneSDKRefresh, ::testing::ValuesIn(kRefreshCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "no stand-in is called \"fyrebase\"", 2},
         BadSandbox{"UnknownMember", R"({"firebase": {"fetch_latncy": 9, "fetch_latency": 2}})",
                    "firebase has no setting \"fetch_latncy\"", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SandboxTest, AFileIsNamedInItsErrorLines) {
     const auto dir = std::filesystem::temp_directory_path() / "curbside-sandbox-test";

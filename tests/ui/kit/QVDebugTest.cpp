@@ -48,7 +48,7 @@ const LogCase kLogCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(QVDebug, QVDebugLines, ::testing::ValuesIn(kLogCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(QVDebug, BadFormatLogsOneErrorInsteadOfThrowing) {
     std::vector<Line> lines;

@@ -174,6 +174,6 @@ constexpr TimingCase kTimingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Loading, LoadingTiming, ::testing::ValuesIn(kTimingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

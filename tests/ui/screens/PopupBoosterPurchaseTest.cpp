@@ -90,7 +90,7 @@ TEST_P(BoosterPurchase, AdvertButtonWithoutAnAdvertOpensTheNoVideoNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, BoosterPurchase, ::testing::ValuesIn(kBoosters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class VipWhileTheHelicopterWorks : public PopupTestScene {};
 

@@ -55,7 +55,7 @@ TEST_P(ShippedPopupLayout, BuildsHiddenOnceAndShowsWithoutErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, ShippedPopupLayout, ::testing::ValuesIn(kPopups),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class BrokenPopupLayout : public PopupTestScene {};
 

@@ -56,7 +56,7 @@ TEST_P(Rating, SubmitStoresTheFlagAndOnlyFiveStarsGoToTheStoreReview) {
 INSTANTIATE_TEST_SUITE_P(PopupRate, Rating,
                          ::testing::Values(RatingCase{"ThreeStars", 2, false}, RatingCase{"FourStars", 3, false},
                                            RatingCase{"FiveStars", 4, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PopupRateTest, ReopeningStartsDarkAndDisabledAgain) {
     PopupRate* rate = Open(PopupRate::Instance());

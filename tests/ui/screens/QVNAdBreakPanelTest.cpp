@@ -41,7 +41,7 @@ TEST_P(AdBreakOrientation, IsBuiltOnceFromTheLayoutOfTheScreenShape) {
 INSTANTIATE_TEST_SUITE_P(QVNAdBreakPanel, AdBreakOrientation,
                          ::testing::Values(OrientationCase{"Portrait", 1080, 1920, "QVNAdBreakPortrait"},
                                            OrientationCase{"Landscape", 1920, 1080, "QVNAdBreakLandscape"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(QVNAdBreakPanelLifetime, IsForgottenWithItsScene) {
     { engine::Scene scene; QVNAdBreakPanel::Show(); }
