@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/EnumNames.h"
+
 enum class AudioMixGroupType : std::int32_t {
     Sound = 0,
     Music = 1,
 };
 
+inline constexpr engine::EnumNameTable<AudioMixGroupType, 2> kAudioMixGroupTypeNames{{
+    {AudioMixGroupType::Sound, "Sound"},
+    {AudioMixGroupType::Music, "Music"},
+}};
+
 constexpr std::string_view AudioMixGroupName(AudioMixGroupType type) {
-    switch (type) {
-        case AudioMixGroupType::Sound: return "Sound";
-        case AudioMixGroupType::Music: return "Music";
-    }
-    return {};
+    return engine::NameOf(kAudioMixGroupTypeNames, type);
 }

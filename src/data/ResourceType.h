@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/EnumNames.h"
+
 enum class ResourceType : std::int32_t {
     None = 0,
     Coin = 1,
@@ -14,13 +16,15 @@ enum class ResourceType : std::int32_t {
     VipBooster = 4,
 };
 
+inline constexpr engine::EnumNameTable<ResourceType, 5> kResourceTypeNames{{
+    {ResourceType::None, "None"},
+    {ResourceType::Coin, "Coin"},
+    {ResourceType::SortBooster, "SortBooster"},
+    {ResourceType::ShuffleBooster, "ShuffleBooster"},
+    {ResourceType::VipBooster, "VipBooster"},
+}};
+
+// Empty for a value outside the enumeration: callers print the number instead.
 constexpr std::string_view ResourceTypeName(ResourceType type) {
-    switch (type) {
-        case ResourceType::None: return "None";
-        case ResourceType::Coin: return "Coin";
-        case ResourceType::SortBooster: return "SortBooster";
-        case ResourceType::ShuffleBooster: return "ShuffleBooster";
-        case ResourceType::VipBooster: return "VipBooster";
-    }
-    return {};  // not a member: callers print the number instead
+    return engine::NameOf(kResourceTypeNames, type);
 }

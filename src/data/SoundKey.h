@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/EnumNames.h"
+
 enum class SoundKey : std::int32_t {
     ButtonClick = 0,
     CarDriving = 1,
@@ -17,17 +19,18 @@ enum class SoundKey : std::int32_t {
     OpenPopupFail = 8,
 };
 
+inline constexpr engine::EnumNameTable<SoundKey, 9> kSoundKeyNames{{
+    {SoundKey::ButtonClick, "ButtonClick"},
+    {SoundKey::CarDriving, "CarDriving"},
+    {SoundKey::CarHit, "CarHit"},
+    {SoundKey::CarComplete, "CarComplete"},
+    {SoundKey::Firework, "Firework"},
+    {SoundKey::PassengerSit, "PassengerSit"},
+    {SoundKey::LevelComplete, "LevelComplete"},
+    {SoundKey::OpenPopupContinue, "OpenPopupContinue"},
+    {SoundKey::OpenPopupFail, "OpenPopupFail"},
+}};
+
 constexpr std::string_view SoundKeyName(SoundKey key) {
-    switch (key) {
-        case SoundKey::ButtonClick: return "ButtonClick";
-        case SoundKey::CarDriving: return "CarDriving";
-        case SoundKey::CarHit: return "CarHit";
-        case SoundKey::CarComplete: return "CarComplete";
-        case SoundKey::Firework: return "Firework";
-        case SoundKey::PassengerSit: return "PassengerSit";
-        case SoundKey::LevelComplete: return "LevelComplete";
-        case SoundKey::OpenPopupContinue: return "OpenPopupContinue";
-        case SoundKey::OpenPopupFail: return "OpenPopupFail";
-    }
-    return "Unknown";
+    return engine::NameOf(kSoundKeyNames, key, "Unknown");
 }

@@ -2,15 +2,6 @@
 
 namespace GameDevelopmentKit::Scripts {
 
-std::string_view EventIDName(EventID id) {
-    switch (id) {
-        case EventID::None: return "None";
-        case EventID::PlayGame: return "PlayGame";
-        case EventID::EndGame: return "EndGame";
-        case EventID::BusEnteredParkingLot: return "BusEnteredParkingLot";
-        case EventID::BusEnteredParkingVip: return "BusEnteredParkingVip";
-    }
-    return {};
-}
+std::string_view EventIDName(EventID id) { return engine::NameOf(kEventIDNames, id); }
 
 }  // namespace GameDevelopmentKit::Scripts

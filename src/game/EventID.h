@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/EnumNames.h"
+
 namespace GameDevelopmentKit::Scripts {
 
 enum class EventID : std::int32_t {
@@ -14,6 +16,14 @@ enum class EventID : std::int32_t {
     BusEnteredParkingLot = 3,
     BusEnteredParkingVip = 4,  // parameter: the VipParking the vehicle was set down in
 };
+
+inline constexpr engine::EnumNameTable<EventID, 5> kEventIDNames{{
+    {EventID::None, "None"},
+    {EventID::PlayGame, "PlayGame"},
+    {EventID::EndGame, "EndGame"},
+    {EventID::BusEnteredParkingLot, "BusEnteredParkingLot"},
+    {EventID::BusEnteredParkingVip, "BusEnteredParkingVip"},
+}};
 
 // The member's name ("PlayGame"); empty for a value outside the enumeration.
 std::string_view EventIDName(EventID id);
