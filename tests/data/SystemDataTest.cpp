@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/ScopedResourceListener.h"
 #include "data/SystemData.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -20,7 +21,7 @@ class SystemDataTest : public ::testing::Test {
 protected:
     void SetUp() override { Prefs::Close(); }
     void TearDown() override {
-        for (auto& [type, listener] : registered_) SystemData::RemoveResourceListener(type, listener);
+        registered_.clear();
         Prefs::SetWriteObserver(nullptr);
         Prefs::Close();
     }
@@ -28,11 +29,10 @@ protected:
     // Registered through the fixture so a failing test cannot leave a
     // listener behind for the next one (the table lives for the process).
     void Listen(ResourceType type, const SystemData::Listener& listener) {
-        SystemData::RegisterResourceListener(type, listener);
         registered_.emplace_back(type, listener);
     }
 
-    std::vector<std::pair<ResourceType, SystemData::Listener>> registered_;
+    std::vector<ScopedResourceListener> registered_;
 };
 
 struct Recorder {

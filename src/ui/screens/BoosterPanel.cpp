@@ -8,12 +8,12 @@
 
 void BoosterPanel::OnEnable() {
     Refresh();
-    SystemData::RegisterResourceListener(type, SystemData::Listener(this, &BoosterPanel::Refresh));
+    // Kept with the type it was made for, so changing `type` while shown
+    // still removes the listener that was registered.
+    countListener_ = ScopedResourceListener(type, {this, &BoosterPanel::Refresh});
 }
 
-void BoosterPanel::OnDisable() {
-    SystemData::RemoveResourceListener(type, SystemData::Listener(this, &BoosterPanel::Refresh));
-}
+void BoosterPanel::OnDisable() { countListener_.Reset(); }
 
 void BoosterPanel::Refresh() {
     const int count = SystemData::GetTotalResource(type, 0);

@@ -3,6 +3,7 @@
 // none (the button then leads to the purchase popup).
 
 #include "data/ResourceType.h"
+#include "data/ScopedResourceListener.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -21,4 +22,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Refresh();
+
+private:
+    ScopedResourceListener countListener_;
 };

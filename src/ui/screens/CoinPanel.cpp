@@ -7,12 +7,10 @@
 
 void CoinPanel::OnEnable() {
     Refresh();
-    SystemData::RegisterResourceListener(ResourceType::Coin, SystemData::Listener(this, &CoinPanel::Refresh));
+    coinListener_ = ScopedResourceListener(ResourceType::Coin, {this, &CoinPanel::Refresh});
 }
 
-void CoinPanel::OnDisable() {
-    SystemData::RemoveResourceListener(ResourceType::Coin, SystemData::Listener(this, &CoinPanel::Refresh));
-}
+void CoinPanel::OnDisable() { coinListener_.Reset(); }
 
 void CoinPanel::Refresh() {
     if (coinText) coinText->SetText(std::to_string(SystemData::GetTotalResource(ResourceType::Coin, 0)));

@@ -2,6 +2,7 @@
 // The HUD's coin counter. It listens for coin changes only while shown; the
 // refresh on activation picks up whatever changed while it was hidden.
 
+#include "data/ScopedResourceListener.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -15,4 +16,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Refresh();
+
+private:
+    ScopedResourceListener coinListener_;
 };

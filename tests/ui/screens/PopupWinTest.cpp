@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/ScopedResourceListener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/kit/UIInputGate.h"
@@ -32,10 +33,10 @@ protected:
     // Every coin total stored from now on, and the popup's counter at each.
     void WatchCoins(PopupWin* win) {
         win_ = win;
-        SystemData::RegisterResourceListener(ResourceType::Coin, SystemData::Listener(this, &PopupWinTest::OnCoins));
+        coinListener_ = ScopedResourceListener(ResourceType::Coin, {this, &PopupWinTest::OnCoins});
     }
     void TearDown() override {
-        SystemData::RemoveResourceListener(ResourceType::Coin, SystemData::Listener(this, &PopupWinTest::OnCoins));
+        coinListener_.Reset();
         PopupTestScene::TearDown();
     }
     void OnCoins() {
@@ -46,6 +47,7 @@ protected:
     PopupWin* win_ = nullptr;
     std::vector<int> coins;
     std::vector<std::string> labels;
+    ScopedResourceListener coinListener_;
 };
 
 TEST_F(PopupWinTest, OpeningStoresTheNextLevelAtOnceAndCheers) {
