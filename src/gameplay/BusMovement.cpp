@@ -20,7 +20,6 @@
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MoveTrace.h"
-#include "gameplay/PointPath.h"
 #include "gameplay/Passenger.h"
 #include "level/PoolManager.h"
 #include "game/HelperScript.h"
@@ -37,7 +36,7 @@ void BusMovement::Awake() {
     maxSeat = static_cast<int>(seats.size());
     // The longest route is a border route of three points; riders are at
     // most the seats. Taken now, so moving never grows them.
-    listPointTarget.reserve(exitRoute_.size());
+    pointRoute.Reserve(exitRoute_.size());
     riders_.reserve(seats.size());
 }
 
@@ -59,7 +58,7 @@ void BusMovement::Refresh() {
     gameObject().SetParent(nullptr);
     isMove = false;
     canRotate = false;
-    indexPoint = 0;
+    pointRoute.Clear();
     _onFinish = {};
     isEnteredParkingLot = false;
     countPassenger = 0;
@@ -102,12 +101,12 @@ void BusMovement::EnteredParkingLot(BusParking* busParking) {
 // Movement ---------------------------------------------------------------------
 
 void BusMovement::StartMove(std::span<const glm::vec3> points, bool rotate, Action onFinish) {
-    if (!PointPath::Begin(points, listPointTarget, indexPoint, targetPoint)) return;
+    if (!pointRoute.Begin(points)) return;
     StopCoroutine(moveRoutine_);
     canRotate = rotate;
     isMove = true;
     _onFinish = onFinish;
-    MoveTrace::Emit(gameObject(), "vehicle", listPointTarget);
+    MoveTrace::Emit(gameObject(), "vehicle", pointRoute.points());
     moveRoutine_ = StartCoroutine(IEMove());
 }
 
@@ -120,17 +119,17 @@ engine::Routine BusMovement::IEMove() {
 }
 
 void BusMovement::OnMovement() {
-    if (PointPath::StepToward(transform(), targetPoint, currentMoveSpeed * engine::Time::deltaTime())) {
+    if (pointRoute.Step(transform(), currentMoveSpeed * engine::Time::deltaTime())) {
         OnFinishPointTarget();
         return;
     }
     if (canRotate) {
-        transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), targetPoint, rotationSpeed));
+        transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), pointRoute.target(), rotationSpeed));
     }
 }
 
 void BusMovement::OnFinishPointTarget() {
-    if (!PointPath::Advance(listPointTarget, indexPoint, targetPoint)) return;
+    if (!pointRoute.Advance()) return;
     isMove = false;
     Action finish = _onFinish;
     if (finish) finish();

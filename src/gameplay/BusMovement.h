@@ -19,6 +19,7 @@
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "gameplay/PointMover.h"
 #include "game/ScopedListener.h"
 #include "level/LevelVehicle.h"
 #include "level/LotGeometry.h"
@@ -37,7 +38,8 @@ class BusMovement : public LevelVehicle {
 public:
     using Action = engine::Delegate<void()>;
 
-    std::vector<glm::vec3> listPointTarget;
+    // The route being driven; also what the trace reports of a move.
+    PointMover pointRoute;
     float rotationSpeed = 2.0f;
     float MaxSpeed = 30.0f;
     float currentMoveSpeed = 30.0f;
@@ -54,8 +56,6 @@ public:
     float offsetParking = 0.5f;
     bool isMove = false;
     bool canRotate = false;
-    int indexPoint = 0;
-    glm::vec3 targetPoint{0.0f};
     Action _onFinish;
     glm::vec3 boxHalfExtents{0.0f};
     engine::BoxCollider* boxCollider = nullptr;

@@ -11,7 +11,6 @@
 #include "gameplay/BusParking.h"
 #include "game/EventDispatcher.h"
 #include "gameplay/MoveTrace.h"
-#include "gameplay/PointPath.h"
 #include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
@@ -34,7 +33,7 @@ Helicopter* Helicopter::GetInstance() {
 
 void Helicopter::Awake() {
     Instance = this;
-    listPointTarget.reserve(1);  // every leg is one point
+    pointRoute.Reserve(1);  // every leg is one point
 }
 
 void Helicopter::OnDestroy() {
@@ -60,11 +59,11 @@ Helicopter* Helicopter::Show() {
 }
 
 void Helicopter::StartMove(std::span<const glm::vec3> points, bool, Action onFinish) {
-    if (!PointPath::Begin(points, listPointTarget, indexPoint, targetPoint)) return;
+    if (!pointRoute.Begin(points)) return;
     StopCoroutine(moveRoutine_);
     isMove = true;
     _onFinish = onFinish;
-    MoveTrace::Emit(gameObject(), "helicopter", listPointTarget);
+    MoveTrace::Emit(gameObject(), "helicopter", pointRoute.points());
     moveRoutine_ = StartCoroutine(IEMove());
 }
 
@@ -78,7 +77,7 @@ engine::Routine Helicopter::IEMove() {
 }
 
 void Helicopter::OnMovement() {
-    if (PointPath::StepToward(transform(), targetPoint, moveSpeed * engine::Time::deltaTime())) OnFinishPointTarget();
+    if (pointRoute.Step(transform(), moveSpeed * engine::Time::deltaTime())) OnFinishPointTarget();
 }
 
 void Helicopter::UpdateRotate() {
@@ -87,7 +86,7 @@ void Helicopter::UpdateRotate() {
 }
 
 void Helicopter::OnFinishPointTarget() {
-    if (!PointPath::Advance(listPointTarget, indexPoint, targetPoint)) return;
+    if (!pointRoute.Advance()) return;
     isMove = false;
     Action finish = _onFinish;
     if (finish) finish();

@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "gameplay/PointMover.h"
 #include "game/ScopedListener.h"
 
 class BusMovement;
@@ -29,11 +30,9 @@ public:
     BusMovement* bus = nullptr;
     bool IsWorking = false;
     bool isMove = false;
-    int indexPoint = 0;
-    glm::vec3 targetPoint{0.0f};
     float moveSpeed = 30.0f;
     float rotationSpeed = 100.0f;
-    std::vector<glm::vec3> listPointTarget;
+    PointMover pointRoute;
     Action _onFinish;
     glm::vec3 directionBus{0.0f};
     glm::vec3 directionParking{0.0f};

@@ -13,7 +13,6 @@
 #include "game/EventDispatcher.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MoveTrace.h"
-#include "gameplay/PointPath.h"
 #include "game/HelperScript.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
@@ -23,7 +22,7 @@ using GameDevelopmentKit::Scripts::HelperScript;
 
 void Passenger::Awake() {
     originScale = transform().localScale();
-    listPointTarget.reserve(2);  // every walk has one or two legs
+    pointRoute.Reserve(2);  // every walk has one or two legs
     PlayIdle();                  // the animator learns its parameters now, not mid-play
 }
 
@@ -48,10 +47,9 @@ void Passenger::OnEndGame(const std::any&) {
 void Passenger::Refresh() {
     gameObject().SetParent(nullptr);
     isMove = false;
-    indexPoint = 0;
     _onFinish = {};
     queueIndex = 0;
-    listPointTarget.clear();
+    pointRoute.Clear();
     moveRoutine_ = {};
     transform().SetLocalScale(originScale);
     boardingParking_ = nullptr;
@@ -83,13 +81,13 @@ void Passenger::PlaySitting() {
 }
 
 void Passenger::Move(std::span<const glm::vec3> listPoint, int index, Action onFinish) {
-    if (!PointPath::Begin(listPoint, listPointTarget, indexPoint, targetPoint)) return;
+    if (!pointRoute.Begin(listPoint)) return;
     queueIndex = index;
     _onFinish = onFinish;
     isMove = true;
     PlayWalking();
     StopCoroutine(moveRoutine_);
-    MoveTrace::Emit(gameObject(), "passenger", listPointTarget);
+    MoveTrace::Emit(gameObject(), "passenger", pointRoute.points());
     moveRoutine_ = StartCoroutine(IEMove());
 }
 
@@ -102,15 +100,15 @@ engine::Routine Passenger::IEMove() {
 }
 
 void Passenger::OnMovement() {
-    if (PointPath::StepToward(transform(), targetPoint, moveSpeed * engine::Time::deltaTime())) {
+    if (pointRoute.Step(transform(), moveSpeed * engine::Time::deltaTime())) {
         OnFinishPointTarget();
         return;
     }
-    transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), targetPoint, rotationSpeed));
+    transform().SetRotation(HelperScript::RotateTowardsTargetOverTime(transform(), pointRoute.target(), rotationSpeed));
 }
 
 void Passenger::OnFinishPointTarget() {
-    if (!PointPath::Advance(listPointTarget, indexPoint, targetPoint)) return;
+    if (!pointRoute.Advance()) return;
     isMove = false;
     PlayIdle();
     Action finish = _onFinish;

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "gameplay/PointMover.h"
 #include "game/ScopedListener.h"
 
 class BusParking;
@@ -26,13 +27,11 @@ public:
     int id = 0;
     float moveSpeed = 10.0f;
     float rotationSpeed = 10.0f;
-    std::vector<glm::vec3> listPointTarget;
+    PointMover pointRoute;
     int queueIndex = 0;
     engine::Animator* animator = nullptr;
     engine::MeshRenderer* skinnedMeshRenderer = nullptr;
     bool isMove = false;
-    glm::vec3 targetPoint{0.0f};
-    int indexPoint = 0;
     Action _onFinish;
     glm::vec3 originScale{1.0f};
     static constexpr const char* sitting = "Sit";
