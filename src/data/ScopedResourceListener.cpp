@@ -2,21 +2,14 @@
 
 #include "data/SystemData.h"
 
+namespace {
+
+ScopedResourceListener::Remove Register(ResourceType type, const ScopedResourceListener::Listener& listener) {
+    SystemData::RegisterResourceListener(type, listener);
+    return &SystemData::RemoveResourceListener;
+}
+
+}  // namespace
+
 ScopedResourceListener::ScopedResourceListener(ResourceType type, const Listener& listener)
-    : type_(type), listener_(listener), registered_(true) {
-    SystemData::RegisterResourceListener(type_, listener_);
-}
-
-ScopedResourceListener& ScopedResourceListener::operator=(ScopedResourceListener&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        type_ = other.type_;
-        listener_ = other.listener_;
-        registered_ = std::exchange(other.registered_, false);
-    }
-    return *this;
-}
-
-void ScopedResourceListener::Reset() {
-    if (std::exchange(registered_, false)) SystemData::RemoveResourceListener(type_, listener_);
-}
+    : ScopedRegistration(Register(type, listener), type, listener) {}

@@ -7,7 +7,8 @@
 //   ...                          // the sink goes when sink_ does
 //
 // For registries that identify a registration by an int id (log and trace
-// sinks); the event bus has its own ScopedListener, keyed by its callback.
+// sinks); ScopedRegistration does the same for registries keyed by a key and
+// a callback (the event bus, the resources).
 
 #include <utility>
 

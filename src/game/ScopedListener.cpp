@@ -2,26 +2,23 @@
 
 namespace GameDevelopmentKit::Scripts {
 
-ScopedListener::ScopedListener(EventID eventID, const EventCallback& callback) : eventID_(eventID), callback_(callback) {
-    if (EventDispatcher* bus = EventDispatcher::Instance()) {
-        bus->RegisterListener(eventID_, callback_);
-        registered_ = true;
-    }
+namespace {
+
+// Registers and says whether it could: the bus lives in a scene.
+bool RegisterOnBus(EventID eventID, const EventCallback& callback) {
+    EventDispatcher* bus = EventDispatcher::Instance();
+    if (!bus) return false;
+    bus->RegisterListener(eventID, callback);
+    return true;
 }
 
-ScopedListener& ScopedListener::operator=(ScopedListener&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        eventID_ = other.eventID_;
-        callback_ = other.callback_;
-        registered_ = std::exchange(other.registered_, false);
-    }
-    return *this;
+void RemoveFromBus(EventID eventID, const EventCallback& callback) {
+    if (EventDispatcher::HasInstance()) EventDispatcher::Instance()->RemoveListener(eventID, callback);
 }
 
-void ScopedListener::Reset() {
-    if (!std::exchange(registered_, false)) return;
-    if (EventDispatcher::HasInstance()) EventDispatcher::Instance()->RemoveListener(eventID_, callback_);
-}
+}  // namespace
+
+ScopedListener::ScopedListener(EventID eventID, const EventCallback& callback)
+    : ScopedRegistration(RegisterOnBus(eventID, callback) ? &RemoveFromBus : nullptr, eventID, callback) {}
 
 }  // namespace GameDevelopmentKit::Scripts

@@ -7,31 +7,16 @@
 //   void OnEnable() override { endGame_ = ScopedListener(EventID::EndGame, {this, &Bus::OnEndGame}); }
 //   void OnDisable() override { endGame_.Reset(); }
 
-#include <utility>
-
+#include "engine/ScopedRegistration.h"
 #include "game/EventDispatcher.h"
 
 namespace GameDevelopmentKit::Scripts {
 
-class ScopedListener {
+class ScopedListener : public engine::ScopedRegistration<EventID, EventCallback> {
 public:
     ScopedListener() = default;
     // Registers at once; without a scene to hold the bus nothing is registered (logged by the bus).
     ScopedListener(EventID eventID, const EventCallback& callback);
-    ScopedListener(ScopedListener&& other) noexcept
-        : eventID_(other.eventID_), callback_(other.callback_), registered_(std::exchange(other.registered_, false)) {}
-    ScopedListener& operator=(ScopedListener&& other) noexcept;
-    ScopedListener(const ScopedListener&) = delete;
-    ScopedListener& operator=(const ScopedListener&) = delete;
-    ~ScopedListener() { Reset(); }
-
-    void Reset();
-    bool registered() const { return registered_; }
-
-private:
-    EventID eventID_{};
-    EventCallback callback_;
-    bool registered_ = false;
 };
 
 }  // namespace GameDevelopmentKit::Scripts

@@ -66,20 +66,20 @@ bool SamePlace(glm::vec3 a, glm::vec3 b) {
 class PopupWatch {
 public:
     PopupWatch() {
-        sink_ = engine::Trace::AddSink([this](const engine::Trace::Json& line) {
+        sink_ = engine::Trace::Connect([this](const engine::Trace::Json& line) {
             if (line.value("type", "") != "popup" || line.value("action", "") != "show") return;
             const std::string name = line.value("name", "");
             if (name == "PopupOutOfSpace") outOfSpace = true;
         });
     }
-    ~PopupWatch() { engine::Trace::RemoveSink(sink_); }
+    // The sink holds this watch: it may not move.
     PopupWatch(const PopupWatch&) = delete;
     PopupWatch& operator=(const PopupWatch&) = delete;
 
     bool outOfSpace = false;
 
 private:
-    int sink_ = 0;
+    engine::ScopedConnection sink_;
 };
 
 // The first error line the game logs during a play: the likeliest cause of a
@@ -87,18 +87,18 @@ private:
 class ErrorWatch {
 public:
     ErrorWatch() {
-        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        sink_ = engine::Log::Connect([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Error && first.empty()) first = std::string(text);
         });
     }
-    ~ErrorWatch() { engine::Log::RemoveSink(sink_); }
+    // The sink holds this watch: it may not move.
     ErrorWatch(const ErrorWatch&) = delete;
     ErrorWatch& operator=(const ErrorWatch&) = delete;
 
     std::string first;
 
 private:
-    int sink_ = 0;
+    engine::ScopedConnection sink_;
 };
 
 }  // namespace

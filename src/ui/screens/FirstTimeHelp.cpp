@@ -18,7 +18,6 @@
 #include "gameplay/BusMovement.h"
 #include "engine/Scene.h"
 
-using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
 
 namespace {
@@ -44,13 +43,10 @@ void FirstTimeHelp::Awake() {
 }
 
 void FirstTimeHelp::OnEnable() {
-    EventDispatcher::Instance()->RegisterListener(EventID::PlayGame, {this, &FirstTimeHelp::OnPlayGame});
+    playGame_ = GameDevelopmentKit::Scripts::ScopedListener(EventID::PlayGame, {this, &FirstTimeHelp::OnPlayGame});
 }
 
-void FirstTimeHelp::OnDisable() {
-    if (EventDispatcher::HasInstance())
-        EventDispatcher::Instance()->RemoveListener(EventID::PlayGame, {this, &FirstTimeHelp::OnPlayGame});
-}
+void FirstTimeHelp::OnDisable() { playGame_.Reset(); }
 
 void FirstTimeHelp::OnPlayGame(const std::any&) {
     HideHand();

@@ -10,6 +10,7 @@
 #include <any>
 
 #include "engine/Component.h"
+#include "game/ScopedListener.h"
 
 namespace engine {
 class Image;
@@ -42,5 +43,6 @@ private:
     engine::RectTransform* handRect_ = nullptr;
     BusMovement* target_ = nullptr;
     bool waitingForLevel_ = false;
+    GameDevelopmentKit::Scripts::ScopedListener playGame_;
     float shownAt_ = 0;
 };
