@@ -18,12 +18,6 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     ColliderTree::Instance().ShapeChanged(*this);
 }
 
-Footprint BoxCollider::worldFootprint() const {
-    const Transform& t = transform();
-    glm::vec3 halfExtents = 0.5f * size_ * glm::abs(t.lossyScale());
-    return Footprint::FromBox(t.TransformPoint(center_), halfExtents, t.rotation());
-}
-
 BoxCollider::Bounds BoxCollider::bounds() const {
     Footprint f = worldFootprint();
     glm::vec2 ground = f.boundsExtents();

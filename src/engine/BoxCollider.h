@@ -14,6 +14,7 @@
 
 #include "engine/Component.h"
 #include "engine/Footprint.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -36,8 +37,12 @@ public:
     glm::vec3 size() const { return size_; }
     void SetSize(const glm::vec3& size);
 
-    // The box where the object stands now.
-    Footprint worldFootprint() const;
+    // The box where the object stands now. Inline: the collider tree takes
+    // it for every moved box, and a call would return it through memory.
+    Footprint worldFootprint() const {
+        const Transform& t = transform();
+        return Footprint::FromBox(t.TransformPoint(center_), 0.5f * size_ * glm::abs(t.lossyScale()), t.rotation());
+    }
     Bounds bounds() const;
 
     void OnEnable() override;

@@ -10,10 +10,10 @@ namespace engine {
 namespace {
 
 b2AABB GroundBounds(const Footprint& f) {
+    const glm::vec2 extents = f.boundsExtents();
     b2AABB box;
-    glm::vec2 lo = f.boundsMin(), hi = f.boundsMax();
-    box.lowerBound.Set(lo.x, lo.y);
-    box.upperBound.Set(hi.x, hi.y);
+    box.lowerBound.Set(f.center.x - extents.x, f.center.y - extents.y);
+    box.upperBound.Set(f.center.x + extents.x, f.center.y + extents.y);
     return box;
 }
 
@@ -115,13 +115,26 @@ void ColliderTree::RefreshUnder(Transform& transform) {
 }
 
 void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
-    collider.cached_ = collider.worldFootprint();
+    const Footprint footprint = collider.worldFootprint();
+    collider.cached_ = footprint;
     collider.cachedStamp_ = stamp;
     collider.shapeChanged_ = false;
-    Widen(collider.cached_);
+    Widen(footprint);
+    const b2AABB bounds = GroundBounds(footprint);
+    // Most moves stay inside the fat bounds the tree already holds. MoveProxy
+    // then changes nothing unless those have grown too loose for the box (it
+    // shrank): the same test here saves the call into the library.
+    const b2AABB& fat = tree_.GetFatAABB(collider.proxy_);
+    if (fat.Contains(bounds)) {
+        constexpr float kLoose = 5.0f * b2_aabbExtension;  // MoveProxy's own limit
+        b2AABB loosest;
+        loosest.lowerBound = bounds.lowerBound - b2Vec2(kLoose, kLoose);
+        loosest.upperBound = bounds.upperBound + b2Vec2(kLoose, kLoose);
+        if (loosest.Contains(fat)) return;
+    }
     // No predicted displacement: moving vehicles switch their colliders off,
     // so stretching the fat bounds ahead of them would only add candidates.
-    tree_.MoveProxy(collider.proxy_, GroundBounds(collider.cached_), b2Vec2(0.0f, 0.0f));
+    tree_.MoveProxy(collider.proxy_, bounds, b2Vec2(0.0f, 0.0f));
 }
 
 void ColliderTree::Widen(const Footprint& footprint) {

@@ -77,25 +77,10 @@ glm::vec2 ClosestGroundPoint(const Footprint& f, const glm::vec2& p) {
 
 }  // namespace
 
-Footprint Footprint::FromBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation) {
-    Footprint f;
-    f.center = Ground(center);
-    glm::vec2 forward = Ground(orientation * glm::vec3(0, 0, 1));
-    float length = glm::length(forward);
-    if (length > 1e-6f) {
-        f.axisZ = forward / length;
-    } else {
-        // Pitched straight up or down: the local +x still fixes the yaw.
-        glm::vec2 right = Ground(orientation * glm::vec3(1, 0, 0));
-        f.axisZ = -Perp(glm::normalize(right));
-    }
-    // Yaw keeps the frame right-handed: +z turns toward +x as it turns.
-    f.axisX = {f.axisZ.y, -f.axisZ.x};
-    glm::vec3 h = glm::abs(halfExtents);
-    f.halfExtents = {h.x, h.z};
-    f.yMin = center.y - h.y;
-    f.yMax = center.y + h.y;
-    return f;
+glm::vec2 Footprint::PitchedForward(const glm::quat& orientation) {
+    // Pitched straight up or down: the local +x still fixes the yaw.
+    glm::vec2 right = Ground(orientation * glm::vec3(1, 0, 0));
+    return -Perp(glm::normalize(right));
 }
 
 bool FootprintsOverlap(const Footprint& a, const Footprint& b) {

@@ -8,6 +8,8 @@
 //
 // The functions below are pure geometry; they never touch the scene.
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,13 +26,40 @@ struct Footprint {
 
     // The box centred at `center` with `halfExtents`, turned by the yaw of
     // `orientation`.
+    // Inline: the collider tree makes one per moved box on every query.
     static Footprint FromBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation);
 
     // Smallest axis-aligned ground rectangle holding the footprint.
     glm::vec2 boundsMin() const { return center - boundsExtents(); }
     glm::vec2 boundsMax() const { return center + boundsExtents(); }
-    glm::vec2 boundsExtents() const { return glm::abs(axisX) * halfExtents.x + glm::abs(axisZ) * halfExtents.y; }
+    glm::vec2 boundsExtents() const {
+        // std::fabs, not glm::abs: glm's compares and branches on every component.
+        return {std::fabs(axisX.x) * halfExtents.x + std::fabs(axisZ.x) * halfExtents.y,
+                std::fabs(axisX.y) * halfExtents.x + std::fabs(axisZ.y) * halfExtents.y};
+    }
+
+    // The yaw of a box whose forward points straight up or down.
+    static glm::vec2 PitchedForward(const glm::quat& orientation);
 };
+
+inline Footprint Footprint::FromBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                    const glm::quat& orientation) {
+    Footprint f;
+    f.center = {center.x, center.z};
+    // The ground shadow of orientation * (0, 0, 1), written out: the same
+    // products glm forms for that rotation, without the terms a zero kills.
+    const glm::quat& q = orientation;
+    const glm::vec2 forward((q.y * q.w + q.z * q.x) * 2.0f, 1.0f + (-(q.x * q.x) - q.y * q.y) * 2.0f);
+    const float length = glm::length(forward);
+    f.axisZ = length > 1e-6f ? forward / length : PitchedForward(orientation);
+    // Yaw keeps the frame right-handed: +z turns toward +x as it turns.
+    f.axisX = {f.axisZ.y, -f.axisZ.x};
+    f.halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.z)};
+    const float halfHeight = std::fabs(halfExtents.y);
+    f.yMin = center.y - halfHeight;
+    f.yMax = center.y + halfHeight;
+    return f;
+}
 
 // True when the two boxes share a point; touching counts.
 bool FootprintsOverlap(const Footprint& a, const Footprint& b);
