@@ -1,0 +1,17 @@
+#pragma once
+// Small facts and actions of the platform the kit needs in several places.
+
+#include <cstdint>
+
+namespace QuorvaneFoundation::Util {
+
+class PlatformUtil {
+public:
+    // The screen's dots per inch, truncated.
+    static std::int32_t getDpi();
+    // Dots per inch / 160: device-independent units to screen pixels (an
+    // advert 50 units high is 50 * GetDeviceScale() pixels).
+    static float GetDeviceScale();
+};
+
+}  // namespace QuorvaneFoundation::Util
