@@ -13,6 +13,7 @@ std::string_view AdTrace::Name(Format format) {
         case Format::Banner: return "banner";
         case Format::Mrec: return "mrec";
         case Format::NativeOverlay: return "native_overlay";
+        case Format::Consent: return "consent";
     }
     return "unknown";
 }
@@ -45,6 +46,7 @@ void AdTrace::Emit(Format format, Action action, const Details& details) {
     if (!details.placement.empty()) fields["placement"] = details.placement;
     if (details.attempt) fields["attempt"] = *details.attempt;
     if (details.delay) fields["delay"] = *details.delay;
+    if (!details.answer.empty()) fields["answer"] = details.answer;
     engine::Trace::Emit("ad", std::move(fields));
 }
 

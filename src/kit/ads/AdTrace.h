@@ -7,7 +7,9 @@
 // `format` and `action` are always there; `network` when one is known (the
 // network that loaded, or is asked to load), `placement` when a placement
 // asked, `attempt` (1 for the first retry) and `delay` (seconds until it) on
-// retries only. Scripts wait on these lines with `until "ad:FORMAT:ACTION"`,
+// retries only, `answer` on the consent step's line (format and action
+// "consent"; answer already_given, dismissed, update_error or form_error).
+// Scripts wait on these lines with `until "ad:FORMAT:ACTION"`,
 // so the names below are fixed: a new one is added here and in the README,
 // never spelt at a call site.
 
@@ -18,7 +20,7 @@ namespace QuorvaneFoundation::Ads {
 
 class AdTrace {
 public:
-    enum class Format { Interstitial, Rewarded, RewardedInterstitial, AppOpen, Banner, Mrec, NativeOverlay };
+    enum class Format { Interstitial, Rewarded, RewardedInterstitial, AppOpen, Banner, Mrec, NativeOverlay, Consent };
     enum class Action {
         Init,
         Load,
@@ -42,6 +44,7 @@ public:
         std::string_view placement = {};
         std::optional<int> attempt = {};   // retries only
         std::optional<double> delay = {};  // retries only, seconds
+        std::string_view answer = {};      // consent only
     };
 
     static void Emit(Format format, Action action) { Emit(format, action, Details{}); }

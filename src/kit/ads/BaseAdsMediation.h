@@ -46,6 +46,9 @@ public:
     virtual std::string AdPlatform() const = 0;
     virtual void PauseBannerAutoRefresh() {}
     virtual void ResumeBannerAutoRefresh() {}
+    // The app goes to the background (true) or comes back; the controller
+    // passes it on before anything else. LevelPlay's SDK wants to hear it.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     void Init() override = 0;
     void InitInterstitial() override = 0;
     void LoadInterstitial() override = 0;

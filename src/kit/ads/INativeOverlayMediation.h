@@ -14,6 +14,8 @@ public:
     virtual ~INativeOverlayMediation() = default;
 
     virtual void HideNativeOverlay() = 0;
+    // Screen pixels; the controller copies it when it wires the adapter.
+    virtual float NativeOverlayHeightInPixels() const = 0;
     // Colours are RGBA.
     virtual void ShowNativeOverlay(BannerPosition position, NativeOverlaySize size, glm::vec4 ctaBackgroundColor,
                                    glm::vec4 ctaTextColor) = 0;
