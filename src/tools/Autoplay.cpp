@@ -12,28 +12,21 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/Trace.h"
-#include "engine/ui/EventSystem.h"
 #include "gameplay/BusMovement.h"
-#include "gameplay/BusParking.h"
-#include "gameplay/Clicker.h"
 #include "gameplay/GameConstants.h"
 #include "gameplay/GameController.h"
 #include "scenes/GamePlayScene.h"
-#include "gameplay/Passenger.h"
 #include "level/ConveyorBelt.h"
 #include "level/LevelFile.h"
 #include "level/LevelLayout.h"
+#include "tools/GameDriver.h"
 #include "tools/LevelCommands.h"
 #include "tools/LevelSolver.h"
 #include "tools/LotExit.h"
@@ -62,57 +55,11 @@ bool SamePlace(glm::vec3 a, glm::vec3 b) {
     return std::fabs(a.x - b.x) < kSamePlace && std::fabs(a.z - b.z) < kSamePlace;
 }
 
-// Trace lines the driver reacts to: the popups that end a play.
-class PopupWatch {
-public:
-    PopupWatch() {
-        sink_ = engine::Trace::Connect([this](const engine::Trace::Json& line) {
-            if (line.value("type", "") != "popup" || line.value("action", "") != "show") return;
-            const std::string name = line.value("name", "");
-            if (name == "PopupOutOfSpace") outOfSpace = true;
-        });
-    }
-    // The sink holds this watch: it may not move.
-    PopupWatch(const PopupWatch&) = delete;
-    PopupWatch& operator=(const PopupWatch&) = delete;
-
-    bool outOfSpace = false;
-
-private:
-    engine::ScopedConnection sink_;
-};
-
-// The first error line the game logs during a play: the likeliest cause of a
-// loss, so it goes into the reason.
-class ErrorWatch {
-public:
-    ErrorWatch() {
-        sink_ = engine::Log::Connect([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error && first.empty()) first = std::string(text);
-        });
-    }
-    // The sink holds this watch: it may not move.
-    ErrorWatch(const ErrorWatch&) = delete;
-    ErrorWatch& operator=(const ErrorWatch&) = delete;
-
-    std::string first;
-
-private:
-    engine::ScopedConnection sink_;
-};
-
-}  // namespace
-
-class AutoplayDriverAccess {
-public:
-    static const Autoplay::TapRecorder& Recorder() { return Autoplay::s_recorder; }
-};
-
-namespace {
-
+// The solver's taps on the game: each names a vehicle of the model, found in
+// the scene by where it stands (or which belt entry it is).
 class Driver {
 public:
-    Driver(engine::Scene& scene, const LevelModel& model) : scene_(scene), model_(model) {}
+    Driver(engine::Scene& scene, const LevelModel& model) : game_(scene), scene_(scene), model_(model) {}
 
     // Empty when the tap was made and the vehicle left for a slot.
     std::string Tap(const LevelPlay::VehicleRef& ref) {
@@ -120,24 +67,18 @@ public:
             BusMovement* vehicle = nullptr;
             glm::vec2 point{0.0f};
             std::string why;
-            const bool ready = RunUntil(
+            const bool ready = game_.RunUntil(
                 [&] {
                     vehicle = Ready(ref, why);
-                    return vehicle && ScreenPointOn(*vehicle, point);
+                    return vehicle && game_.ScreenPointOn(*vehicle, point);
                 },
                 Autoplay::kWaitLimit);
-            if (lost()) return LostReason();
+            if (game_.lost()) return game_.LostReason();
             if (!ready) {
                 if (vehicle && why.empty()) why = "no screen point of it takes the tap";
                 return fmt::format("{}: waited {} s, {}", Describe(ref), Autoplay::kWaitLimit, why);
             }
-            if (const Autoplay::TapRecorder& record = AutoplayDriverAccess::Recorder()) record(point);
-            engine::Input::PointerMoved(point);
-            engine::Input::PointerPressed(point);
-            Frame();
-            engine::Input::PointerReleased(point);
-            Frame();
-            if (Driving(*vehicle)) return {};
+            if (game_.TapAt(*vehicle, point)) return {};
             // A bump or a tap that went nowhere: let it settle and try again.
         }
         return fmt::format("{}: {} taps did not send it to a slot", Describe(ref), Autoplay::kTapAttempts);
@@ -145,38 +86,15 @@ public:
 
     // Runs until the play is won; empty on a win.
     std::string Finish() {
-        RunUntil([this] { return won() || lost(); }, Autoplay::kFinishLimit);
-        if (won()) return {};
-        if (lost()) return LostReason();
+        game_.RunUntil([this] { return game_.won() || game_.lost(); }, Autoplay::kFinishLimit);
+        if (game_.won()) return {};
+        if (game_.lost()) return game_.LostReason();
         return fmt::format("every tap made, but no win within {} s", Autoplay::kFinishLimit);
     }
 
-    bool won() const {
-        const GameController* gc = GameController::Instance;
-        // Not the win popup: level 3 asks for a rating before it.
-        return gc && gc->GetGamePlayData().pass && gc->GetGamePlayData().isEndGame;
-    }
-    bool lost() const { return popups_.outOfSpace; }
-
-    void Frame() { scene_.Step(scene_.fixedStep()); }
-
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const long frames = std::lround(seconds / scene_.fixedStep());
-        for (long i = 0; i < frames; ++i) {
-            if (done()) return true;
-            if (lost()) return false;
-            Frame();
-        }
-        return done();
-    }
+    void Frame() { game_.Frame(); }
 
 private:
-    std::string LostReason() const {
-        std::string text = "out of space";
-        if (!errors_.first.empty()) text += fmt::format(" (first error: {})", errors_.first);
-        return text;
-    }
-
     std::string Describe(const LevelPlay::VehicleRef& ref) const {
         const LevelModel::Vehicle& v = VehicleOf(model_, ref);
         switch (ref.source) {
@@ -190,70 +108,9 @@ private:
         }
     }
 
-    static bool Driving(const BusMovement& v) {
-        // A drive to a slot turns the collider off; a bump keeps it on.
-        return v.IsEnteredParkingLot() || (v.IsMove() && v.boxCollider && !v.boxCollider->enabled());
-    }
-
-    static bool StandingStill(const BusMovement& v) {
-        return v.gameObject().activeInHierarchy() && !v.IsMove() && !v.IsEnteredParkingLot() && v.boxCollider &&
-               v.boxCollider->enabled();
-    }
-
-    // The tapped vehicle's sweep, as the vehicle makes it on a tap.
-    static bool WayOutClear(const BusMovement& v) {
-        const engine::Transform& t = v.transform();
-        const glm::vec3 half = v.boxCollider->size() * t.lossyScale() * 0.5f;
-        engine::RaycastHit hit;
-        return !engine::Physics::BoxCast(t.position() + v.boxCollider->center(), half, t.forward(), hit, t.rotation(),
-                                         BusMovement::kSweepDistance, GameLayer::Bus() | GameLayer::Obstacle());
-    }
-
-    // Every vehicle of the scene, active or not. Looking components up on
-    // every object each frame would cost more than the frame itself, so the
-    // list is made again only when objects were made or destroyed (a pool
-    // grows; pools never destroy during a play).
-    const std::vector<BusMovement*>& Vehicles() const {
-        std::size_t objects = 0;
-        scene_.ForEachObject([&objects](engine::GameObject&) { ++objects; });
-        if (objects != objectCount_) {
-            objectCount_ = objects;
-            vehicles_.clear();
-            scene_.ForEachObject([this](engine::GameObject& o) {
-                if (auto* v = o.GetComponent<BusMovement>()) vehicles_.push_back(v);
-            });
-        }
-        return vehicles_;
-    }
-
-    // Whether anything the next tap depends on is still under way: a drive,
-    // a bump, a pull-out, a boarding, a head of the queue still walking up.
-    bool Settled() const {
-        const GameController* gc = GameController::Instance;
-        if (!gc) return false;
-        const GamePlayData& d = gc->GetGamePlayData();
-        if (!d.isPlay || d.countPassengerMoveToBus != 0 || !gc->ListBusOut.empty()) return false;
-        if (!d.queuePassenger.empty() && d.queuePassenger.front()->isMove) return false;
-        for (const BusMovement* v : Vehicles())
-            if (v->gameObject().activeInHierarchy() && v->IsMove()) return false;
-        for (const BusParking* slot : const_cast<GamePlayData&>(d).Unlocked()) {
-            // A full vehicle that has not begun to pull out yet.
-            const BusMovement* v = slot->GetBusMovement();
-            if (v && v->IsReady()) return false;
-        }
-        return true;
-    }
-
-    bool FreeSlot() const {
-        const GamePlayData& d = GameController::Instance->gamePlayData();
-        for (const BusParking* slot : d.Unlocked())
-            if (!slot->ParkingSpaceIsTaken()) return true;
-        return false;
-    }
-
     BusMovement* FindStanding(glm::vec3 at, int color) const {
-        for (BusMovement* v : Vehicles())
-            if (v->id == color && StandingStill(*v) && SamePlace(v->transform().position(), at)) return v;
+        for (BusMovement* v : game_.Vehicles())
+            if (v->id == color && GameDriver::StandingStill(*v) && SamePlace(v->transform().position(), at)) return v;
         return nullptr;
     }
 
@@ -278,9 +135,9 @@ private:
         const float hi = std::min(belt.exitX, LotExit::kRight) - kBeltMargin;
         for (LevelVehicle* car : real->carsShow) {
             auto* v = dynamic_cast<BusMovement*>(car);
-            if (!v || v->indexInConveyorBelt != ref.index || v->id != color || !StandingStill(*v)) continue;
+            if (!v || v->indexInConveyorBelt != ref.index || v->id != color || !GameDriver::StandingStill(*v)) continue;
             const float x = v->transform().position().x;
-            if (x >= lo && x <= hi && WayOutClear(*v)) return v;
+            if (x >= lo && x <= hi && GameDriver::WayOutClear(*v)) return v;
         }
         why = "it did not come round inside the lot with its way out clear";
         return nullptr;
@@ -290,11 +147,11 @@ private:
     // solver assumed; null (with `why`) while it would not.
     BusMovement* Ready(const LevelPlay::VehicleRef& ref, std::string& why) const {
         why.clear();
-        if (!Settled()) {
+        if (!game_.Settled()) {
             why = "the game never settled";
             return nullptr;
         }
-        if (!FreeSlot()) {
+        if (!game_.FreeSlot()) {
             why = "no open slot came free";
             return nullptr;
         }
@@ -305,7 +162,7 @@ private:
         } else {
             v = FindStanding(m.position, m.color);
             if (!v) why = "it is not standing where the solver expects it";
-            else if (!WayOutClear(*v)) {
+            else if (!GameDriver::WayOutClear(*v)) {
                 why = "its way out is blocked in the game";
                 v = nullptr;
             }
@@ -313,43 +170,9 @@ private:
         return v;
     }
 
-    // A screen point whose ray meets this vehicle first and no UI: the top
-    // face's centre usually, but a taller neighbour or a HUD button can
-    // cover it, so a few points across the face are tried.
-    bool ScreenPointOn(const BusMovement& v, glm::vec2& point) const {
-        engine::Camera* camera = engine::Camera::main();
-        if (!camera || !v.boxCollider) return false;
-        const engine::BoxCollider::Bounds b = v.boxCollider->bounds();
-        const int mask = GameLayer::Bus() | GameLayer::ElementGame() | GameLayer::Obstacle();
-        engine::EventSystem* events = engine::EventSystem::current();
-        // Centre first, then outwards; the far half first, as it sits
-        // higher on the screen, away from the booster bar.
-        static constexpr float kAcross[] = {0.0f, 0.45f, -0.45f, 0.9f, -0.9f};
-        static constexpr float kAlong[] = {0.0f, 0.45f, 0.9f, -0.45f, -0.9f};
-        for (float sz : kAlong)
-            for (float sx : kAcross) {
-            const glm::vec3 world{b.center.x + sx * b.extents.x, b.max().y, b.center.z + sz * b.extents.z};
-            const glm::vec3 screen = camera->WorldToScreenPoint(world);
-            const glm::vec2 p{screen.x, screen.y};
-            if (screen.z <= 0 || p.x < 0 || p.y < 0 || p.x > static_cast<float>(engine::Screen::width()) ||
-                p.y > static_cast<float>(engine::Screen::height()))
-                continue;
-            if (events && events->IsPointerOverUI(p)) continue;
-            engine::RaycastHit hit;
-            if (!engine::Physics::Raycast(camera->ScreenPointToRay(p), Clicker::kRayLength, mask, hit)) continue;
-            if (!hit.collider || &hit.collider->gameObject() != &v.gameObject()) continue;
-            point = p;
-            return true;
-            }
-        return false;
-    }
-
+    GameDriver game_;
     engine::Scene& scene_;
     const LevelModel& model_;
-    PopupWatch popups_;
-    ErrorWatch errors_;
-    mutable std::size_t objectCount_ = 0;
-    mutable std::vector<BusMovement*> vehicles_;
 };
 
 struct Solved {

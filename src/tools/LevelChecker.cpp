@@ -10,6 +10,7 @@
 #include "gameplay/GameCamera.h"
 #include "level/LevelFile.h"
 #include "tools/LotExit.h"
+#include "tools/StrategyPlayer.h"
 
 namespace {
 
@@ -108,8 +109,9 @@ std::string LevelChecker::Report::Line() const {
     }
     std::string text = fmt::format(
         "Level {}: ok  vehicles {}  colours {}  passengers {}  garages {}  belts {}  slots {}/{}  solution {}  "
-        "difficulty {:.2f}",
-        level, vehicles, colours, passengers, garages, belts, openSlots, slots, solutionLength, difficulty);
+        "difficulty {:.2f}  greedy {:.0f}%",
+        level, vehicles, colours, passengers, garages, belts, openSlots, slots, solutionLength, difficulty,
+        100.0 * greedyShare);
     if (replaySeconds >= 0) text += fmt::format("  replayed {:.1f} s", replaySeconds);
     return text;
 }
@@ -224,6 +226,8 @@ LevelChecker::Report LevelChecker::Check(int level, const LevelDataWrapper& file
     }
     r.solutionLength = static_cast<int>(solution->taps.size());
     r.difficulty = LevelSolver::RandomFailShare(m, kPlayouts, static_cast<std::uint32_t>(level));
+    r.greedyShare =
+        StrategyPlayer::WinShare(m, StrategyPlayer::Strategy::Greedy, kPlayouts, static_cast<std::uint32_t>(level));
     return r;
 }
 

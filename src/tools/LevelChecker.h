@@ -22,6 +22,7 @@ public:
         int openSlots = 0, slots = 0;
         int solutionLength = -1;
         double difficulty = 0;
+        double greedyShare = 0;  // of games the greedy player wins over the model
         double replaySeconds = -1;  // game time the game took to win with the solution, once replayed
         bool ok() const { return faults.empty(); }
         std::string Line() const;

@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::filesystem::path> out;
     int candidates = 60;
     int seed = 1;
+    int seeds = 8;
     std::vector<int> levels;
     std::string error;
 };
@@ -45,7 +46,7 @@ Options Parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
-        if (a == "--assets" || a == "--out" || a == "--candidates" || a == "--seed") {
+        if (a == "--assets" || a == "--out" || a == "--candidates" || a == "--seed" || a == "--seeds") {
             std::optional<std::string> v = value();
             if (!v) {
                 o.error = a + " needs a value";
@@ -53,13 +54,13 @@ Options Parse(const std::vector<std::string>& args) {
             }
             if (a == "--assets") o.overlays.emplace_back(*v);
             if (a == "--out") o.out = *v;
-            if (a == "--candidates" || a == "--seed") {
+            if (a == "--candidates" || a == "--seed" || a == "--seeds") {
                 std::optional<int> n = ToInt(*v);
-                if (!n || *n < 0) {
-                    o.error = a + " needs a non-negative number";
+                if (!n || *n < 0 || (a == "--seeds" && *n == 0)) {
+                    o.error = a + (a == "--seeds" ? " needs a positive number" : " needs a non-negative number");
                     return o;
                 }
-                (a == "--seed" ? o.seed : o.candidates) = *n;
+                (a == "--seed" ? o.seed : a == "--seeds" ? o.seeds : o.candidates) = *n;
             }
             continue;
         }
@@ -209,21 +210,71 @@ int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream
             continue;
         }
         floor = design->difficulty;
-        report << fmt::format("Level {}: difficulty {:.2f} (target {:.2f}), solution {}\n", level, design->difficulty,
-                           LevelDesigner::BriefFor(level).targetDifficulty, design->solutionLength);
+        report << fmt::format("Level {}: difficulty {:.2f} (target {:.2f}), greedy {:.0f}% over the model, solution {}\n",
+                              level, design->difficulty, LevelDesigner::BriefFor(level).targetDifficulty,
+                              100.0 * design->greedyShare, design->solutionLength);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+namespace {
+struct Tally {
+    int won = 0, games = 0;
+    double taps = 0, seconds = 0;
+    void Add(const Autoplay::Result& r) {
+        ++games;
+        won += r.won;
+        taps += r.taps;
+        seconds += r.gameSeconds;
+    }
+    std::string Text(std::string_view name) const {
+        return fmt::format("{} {:3.0f}% ({}/{})  taps {:4.1f}  game {:5.1f} s", name, 100.0 * won / games, won, games,
+                           taps / games, seconds / games);
+    }
+};
+}  // namespace
+
+int Difficulty(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o = Parse(args);
+    if (!o.error.empty()) {
+        err << "levels difficulty: " << o.error << '\n';
+        return 2;
+    }
+    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
+    if (o.levels.empty())
+        for (int n = kFirstLevel; n <= kLastLevel; ++n) o.levels.push_back(n);
+    const LevelModel::Templates templates = LevelModel::Templates::Load();
+    LevelReplay replay;
+    int failed = 0;
+    for (int level : o.levels) {
+        const LevelChecker::Report report = LevelChecker::Check(level, templates);
+        if (!report.ok()) {
+            err << report.Line() << '\n';
+            ++failed;
+            continue;
+        }
+        Tally greedy, random;
+        for (int s = 0; s < o.seeds; ++s) {
+            const auto seed = static_cast<std::uint32_t>(o.seed + s);
+            greedy.Add(replay.Play(level, StrategyPlayer::Strategy::Greedy, seed));
+            random.Add(replay.Play(level, StrategyPlayer::Strategy::Random, seed));
+        }
+        out << fmt::format("Level {:2}: solver {:.2f}  {}  {}\n", level, report.difficulty, greedy.Text("greedy"),
+                           random.Text("random"));
     }
     return failed == 0 ? 0 : 1;
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        err << "levels: expected check, solve or design\n";
+        err << "levels: expected check, solve, design or difficulty\n";
         return 2;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "check") return Check(rest, out, err);
     if (args[0] == "solve") return Solve(rest, out, err);
     if (args[0] == "design") return Design(rest, out, err);
+    if (args[0] == "difficulty") return Difficulty(rest, out, err);
     err << "levels: unknown subcommand \"" << args[0] << "\"\n";
     return 2;
 }

@@ -9,6 +9,10 @@
 //                                     write DIR/Jsons/LevelN.json and DIR/Levels/LevelN.json,
 //                                     or without --out one line per level to standard
 //                                     output: {"level": N, "Jsons": {...}, "Levels": {...}}
+//   difficulty [--assets DIR]... [--seeds K] [--seed S] [N ...]
+//                                     play levels (all 30 by default) in the real game
+//                                     with the greedy and the random player, K seeds
+//                                     each from S: win rates, taps and game time
 
 #include <ostream>
 #include <string>
@@ -22,4 +26,5 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Design(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Difficulty(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 }  // namespace LevelCommands

@@ -10,6 +10,7 @@
 #include "tools/LevelPlay.h"
 #include "tools/LevelSolver.h"
 #include "tools/LotExit.h"
+#include "tools/StrategyPlayer.h"
 
 namespace {
 
@@ -122,15 +123,33 @@ std::optional<Candidate> Generate(const LevelDesigner::Brief& brief, const Level
     LevelLayout roomy = LevelDesigner::SlotRow(total + 1, 0);
     const LevelModel m = LevelModel::Build(open, roomy, t);
     LevelPlay play(m);
-    std::vector<int> guests;
+    // Each tapped vehicle's passengers, in tap order: the seats it brings.
+    std::vector<std::vector<int>> boarding;
+    std::vector<int> freesOthers;  // taps after which more vehicles could leave than before
     for (int taps = 0; taps < total; ++taps) {
         std::vector<LevelPlay::VehicleRef> choices = play.Tappable();
         if (choices.empty()) return std::nullopt;  // a blocking cycle
         const auto ref = choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
         const LevelModel::Vehicle& v = play.VehicleOf(ref);
-        guests.insert(guests.end(), static_cast<std::size_t>(v.seats), v.color);
+        boarding.emplace_back(static_cast<std::size_t>(v.seats), v.color);
+        const std::size_t before = choices.size();
         play.Tap(ref);
+        if (play.Tappable().size() >= before) freesOthers.push_back(taps);
     }
+    // Postpone blockers: a vehicle that opened the way for another keeps its
+    // passengers back behind the next few vehicles'.
+    std::shuffle(freesOthers.begin(), freesOthers.end(), random);
+    freesOthers.resize(std::min(freesOthers.size(), static_cast<std::size_t>(brief.postponed)));
+    std::sort(freesOthers.rbegin(), freesOthers.rend());
+    for (int tap : freesOthers) {
+        const auto from = static_cast<std::size_t>(tap);
+        const std::size_t to = std::min(boarding.size() - 1, from + static_cast<std::size_t>(brief.postponeBy));
+        std::rotate(boarding.begin() + static_cast<std::ptrdiff_t>(from),
+                    boarding.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                    boarding.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    }
+    std::vector<int> guests;
+    for (const std::vector<int>& seats : boarding) guests.insert(guests.end(), seats.begin(), seats.end());
     for (std::size_t i = 0; i + 1 < guests.size() && brief.shuffleWindow > 0; ++i) {
         const std::size_t j = std::min(guests.size() - 1,
                                        i + std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(brief.shuffleWindow))(random));
@@ -143,7 +162,7 @@ std::optional<Candidate> Generate(const LevelDesigner::Brief& brief, const Level
 }  // namespace
 
 LevelDesigner::Brief LevelDesigner::BriefFor(int level) {
-    //  vehicles colours size diag open locked garages cars belts cars window target
+    //  vehicles colours size diag open locked garages cars belts cars window target [postponed by greedy]
     static const Brief table[30] = {
         {4, 2, 0, false, 5, 0, 0, 0, 0, 0, 0, 0.00},  // 1: tap and colours
         {6, 2, 0, false, 5, 0, 0, 0, 0, 0, 1, 0.02},  // 2
@@ -157,24 +176,24 @@ LevelDesigner::Brief LevelDesigner::BriefFor(int level) {
         {12, 4, 2, true, 5, 2, 1, 4, 0, 0, 3, 0.30},  // 10
         {11, 4, 2, true, 5, 2, 2, 3, 0, 0, 3, 0.36},  // 11
         {6, 3, 1, false, 5, 2, 0, 0, 1, 4, 2, 0.14},  // 12: the belt, on its own
-        {9, 4, 1, true, 5, 2, 0, 0, 1, 5, 3, 0.30},  // 13
-        {12, 4, 2, true, 5, 2, 0, 0, 1, 5, 3, 0.38},  // 14
-        {11, 4, 2, true, 5, 2, 1, 3, 1, 4, 4, 0.44},  // 15: garage and belt together
-        {14, 5, 2, true, 5, 2, 1, 3, 0, 0, 4, 0.48},  // 16
-        {12, 5, 2, true, 5, 2, 0, 0, 1, 5, 4, 0.52},  // 17
-        {12, 5, 2, true, 5, 2, 2, 3, 0, 0, 4, 0.56},  // 18
-        {12, 5, 2, true, 5, 2, 1, 3, 1, 4, 4, 0.60},  // 19
-        {13, 5, 2, true, 5, 2, 1, 3, 1, 4, 4, 0.64},  // 20: the band replayed above 30
-        {13, 5, 2, true, 5, 2, 2, 3, 0, 0, 5, 0.66},  // 21
-        {13, 5, 2, true, 5, 2, 0, 0, 1, 6, 5, 0.68},  // 22
-        {12, 4, 2, true, 4, 3, 1, 3, 1, 4, 3, 0.70},  // 23: four open slots
-        {14, 5, 2, true, 5, 2, 2, 3, 0, 0, 5, 0.72},  // 24
-        {13, 5, 2, true, 5, 2, 1, 4, 1, 4, 5, 0.74},  // 25
-        {12, 4, 2, true, 4, 3, 2, 3, 0, 0, 4, 0.76},  // 26
-        {14, 5, 2, true, 5, 2, 0, 0, 1, 6, 6, 0.78},  // 27
-        {12, 4, 2, true, 4, 3, 2, 3, 1, 4, 4, 0.80},  // 28
-        {14, 5, 2, true, 5, 2, 2, 3, 1, 5, 6, 0.82},  // 29
-        {14, 5, 2, true, 5, 2, 2, 3, 1, 5, 6, 0.84},  // 30: the finale
+        {9, 4, 1, true, 5, 2, 0, 0, 1, 5, 3, 0.30, 2, 3, 0.65},  // 13
+        {12, 4, 2, true, 5, 2, 0, 0, 1, 5, 3, 0.38, 2, 3, 0.65},  // 14
+        {11, 4, 2, true, 5, 2, 1, 3, 1, 4, 4, 0.44, 4, 4, 0.15},  // 15: garage and belt together
+        {14, 5, 2, true, 5, 2, 1, 3, 0, 0, 4, 0.48, 2, 3, 0.65},  // 16
+        {12, 5, 2, true, 5, 2, 0, 0, 1, 5, 4, 0.52, 2, 3, 0.65},  // 17
+        {12, 5, 2, true, 5, 2, 2, 3, 0, 0, 4, 0.56, 2, 3, 0.65},  // 18
+        {12, 5, 2, true, 5, 2, 1, 3, 1, 4, 4, 0.60, 2, 3, 0.65},  // 19
+        {13, 5, 2, true, 5, 2, 1, 3, 1, 4, 4, 0.64, 4, 4, 0.15},  // 20: the band replayed above 30
+        {13, 5, 2, true, 5, 2, 2, 3, 0, 0, 5, 0.66, 2, 3, 0.65},  // 21
+        {13, 5, 2, true, 5, 2, 0, 0, 1, 6, 5, 0.68, 2, 3, 0.65},  // 22
+        {12, 4, 2, true, 4, 3, 1, 3, 1, 4, 3, 0.70, 2, 3, 0.65},  // 23: four open slots
+        {14, 5, 2, true, 5, 2, 2, 3, 0, 0, 5, 0.72, 2, 3, 0.65},  // 24
+        {13, 5, 2, true, 5, 2, 1, 4, 1, 4, 5, 0.74, 4, 4, 0.15},  // 25
+        {12, 4, 2, true, 4, 3, 2, 3, 0, 0, 4, 0.76, 2, 3, 0.65},  // 26
+        {14, 5, 2, true, 5, 2, 0, 0, 1, 6, 6, 0.78, 2, 3, 0.65},  // 27
+        {12, 4, 2, true, 4, 3, 2, 3, 1, 4, 4, 0.80, 2, 3, 0.65},  // 28
+        {14, 5, 2, true, 5, 2, 2, 3, 1, 5, 6, 0.82, 2, 3, 0.65},  // 29
+        {14, 5, 2, true, 5, 2, 2, 3, 1, 5, 6, 0.84, 4, 4, 0.15},  // 30: the finale
     };
     return table[std::clamp(level, 1, 30) - 1];
 }
@@ -200,8 +219,14 @@ std::optional<LevelDesigner::Design> LevelDesigner::Make(int level, const LevelM
     const Brief brief = BriefFor(level);
     std::mt19937 random(seed * 7919u + static_cast<std::uint32_t>(level));
     std::optional<Design> best, bestAboveFloor;
-    auto nearer = [&brief](const std::optional<Design>& current, double difficulty) {
-        return !current || std::fabs(difficulty - brief.targetDifficulty) < std::fabs(current->difficulty - brief.targetDifficulty);
+    // Distance from the brief's aim: the greedy player's share when it names
+    // one, else the random-tap difficulty.
+    auto miss = [&brief](const Design& d) {
+        return brief.targetGreedy >= 0 ? std::fabs(d.greedyShare - brief.targetGreedy)
+                                       : std::fabs(d.difficulty - brief.targetDifficulty);
+    };
+    auto nearer = [&miss](const std::optional<Design>& current, const Design& candidate) {
+        return !current || miss(candidate) < miss(*current);
     };
     for (int i = 0; i < candidates; ++i) {
         std::optional<Candidate> c = Generate(brief, templates, random);
@@ -210,10 +235,13 @@ std::optional<LevelDesigner::Design> LevelDesigner::Make(int level, const LevelM
         if (!LevelChecker::LayoutFaults(c->file, c->layout, m).empty()) continue;
         std::optional<LevelSolver::Solution> solution = LevelSolver::Solve(m, 200'000);
         if (!solution) continue;
-        const double difficulty = LevelSolver::RandomFailShare(m, LevelChecker::kPlayouts, static_cast<std::uint32_t>(level));
-        const Design design{c->file, c->layout, difficulty, static_cast<int>(solution->taps.size())};
-        if (nearer(best, difficulty)) best = design;
-        if (difficulty >= floor && nearer(bestAboveFloor, difficulty)) bestAboveFloor = design;
+        const auto playoutSeed = static_cast<std::uint32_t>(level);
+        const double difficulty = LevelSolver::RandomFailShare(m, LevelChecker::kPlayouts, playoutSeed);
+        const double greedy =
+            StrategyPlayer::WinShare(m, StrategyPlayer::Strategy::Greedy, LevelChecker::kPlayouts, playoutSeed);
+        const Design design{c->file, c->layout, difficulty, static_cast<int>(solution->taps.size()), greedy};
+        if (nearer(best, design)) best = design;
+        if (difficulty >= floor && nearer(bestAboveFloor, design)) bestAboveFloor = design;
     }
     return bestAboveFloor ? bestAboveFloor : best;
 }

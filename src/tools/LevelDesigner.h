@@ -26,12 +26,21 @@ public:
         int belts = 0, beltCars = 0;
         int shuffleWindow = 0;    // passengers may move this many places
         double targetDifficulty = 0;
+        // Planning: this many vehicles that must leave early (they free the
+        // way for others) get passengers only `postponeBy` vehicles later, so
+        // they wait in a slot meanwhile and a player who only serves the
+        // head of the queue leaves them blocking.
+        int postponed = 0, postponeBy = 3;
+        // When set (0..1), candidates are chosen by the share of games the
+        // greedy player wins over the model instead of by `targetDifficulty`.
+        double targetGreedy = -1;
     };
     struct Design {
         LevelDataWrapper file;
         LevelLayout layout;
         double difficulty = 0;
         int solutionLength = 0;
+        double greedyShare = 0;  // over the model
     };
 
     static Brief BriefFor(int level);

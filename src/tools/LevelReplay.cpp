@@ -19,3 +19,10 @@ Autoplay::Result LevelReplay::Play(int level, const LevelModel::Templates& templ
     engine::Log::SetConsoleEnabled(true);
     return result;
 }
+
+Autoplay::Result LevelReplay::Play(int level, StrategyPlayer::Strategy strategy, std::uint32_t seed) {
+    engine::Log::SetConsoleEnabled(false);
+    Autoplay::Result result = StrategyPlayer::Play(*scene_, level, strategy, seed);
+    engine::Log::SetConsoleEnabled(true);
+    return result;
+}

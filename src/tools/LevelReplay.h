@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tools/Autoplay.h"
+#include "tools/StrategyPlayer.h"
 
 class LevelReplay {
 public:
@@ -25,6 +26,8 @@ public:
     LevelReplay& operator=(const LevelReplay&) = delete;
 
     Autoplay::Result Play(int level, const LevelModel::Templates& templates);
+    // The level played by one of the simple players instead of the solver.
+    Autoplay::Result Play(int level, StrategyPlayer::Strategy strategy, std::uint32_t seed);
 
 private:
     std::unique_ptr<engine::Scene> scene_;

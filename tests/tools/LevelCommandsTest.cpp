@@ -63,6 +63,15 @@ TEST_F(LevelCommandsTest, SolveWritesAScriptOfScreenTapsEndingAtTheWin) {
     EXPECT_EQ(script["steps"].back()["until"], "popup:PopupWin");
 }
 
+TEST_F(LevelCommandsTest, DifficultyPlaysBothPlayersInTheGameAndNamesABrokenLevel) {
+    const auto dir = Overlay(3, R"({"LevelData":{"GuestColor":"red"}})");
+    EXPECT_EQ(Run({"difficulty", "--assets", dir.string(), "--seeds", "2", "1", "3"}), 1);
+    // Level 1 is the first lesson: both players win it every time.
+    EXPECT_NE(out.str().find("Level  1: solver 0.00  greedy 100% (2/2)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("random 100% (2/2)"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("Level 3: FAIL"), std::string::npos) << err.str();
+}
+
 TEST_F(LevelCommandsTest, BrokenOverlayFileFailsTheCheckNamingTheLevel) {
     const auto dir = Overlay(3, R"({"LevelData":{"GuestColor":"red"}})");
     EXPECT_EQ(Run({"check", "--assets", dir.string(), "2", "3"}), 1);
@@ -73,7 +82,15 @@ TEST_F(LevelCommandsTest, BrokenOverlayFileFailsTheCheckNamingTheLevel) {
 
 TEST_F(LevelCommandsTest, BadArgumentsAreRefused) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"fly"}, {"check", "31"}, {"check", "x"}, {"solve"}, {"solve", "1", "2"}, {"check", "--assets"}}) {
+             {},
+             {"fly"},
+             {"check", "31"},
+             {"check", "x"},
+             {"solve"},
+             {"solve", "1", "2"},
+             {"check", "--assets"},
+             {"difficulty", "--seeds", "0"},
+             {"difficulty", "--seeds"}}) {
         EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);
         EXPECT_FALSE(err.str().empty());
     }

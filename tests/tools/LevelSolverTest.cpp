@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "tools/LevelDesigner.h"
 #include "tools/LevelModel.h"
 #include "tools/LevelPlay.h"
+#include "tools/LevelReplay.h"
 #include "tools/LevelSolver.h"
+#include "tools/StrategyPlayer.h"
 
 namespace {
 
@@ -171,18 +174,41 @@ TEST_F(SmallLevels, SlotsOutOfViewAreNamed) {
     EXPECT_EQ(viewFaults(layout), "");
 }
 
-TEST(ShippedLevels, AllPassTheCheckWithDifficultyRisingBetweenNewMechanics) {
+// The curve the levels are designed to, measured as the greedy player's wins
+// in the real game over eight seeds (as `levels difficulty` does): levels 1-5
+// and each level that brings in a mechanic teach, from level 13 most levels
+// sit at 50-80 % with a hard one (at most 30 %) every fifth level, and the
+// hardest of all lie in 20-29, the levels that recur after 30.
+TEST(ShippedLevels, AllPassTheCheckAndFollowTheDifficultyCurve) {
     const LevelModel::Templates templates = LevelModel::Templates::Load();
-    double previous = -1;
+    constexpr int kSeeds = 8;
+    LevelReplay replay;
+    std::vector<double> greedy(31, 0.0);
     for (int level = 1; level <= 30; ++level) {
         const LevelChecker::Report report = LevelChecker::Check(level, templates);
         EXPECT_TRUE(report.ok()) << report.Line();
         EXPECT_EQ(report.solutionLength, report.vehicles) << report.Line();
-        if (!LevelDesigner::Introduces(level)) {
-            EXPECT_GE(report.difficulty, previous) << report.Line();
-        }
-        previous = report.difficulty;
+        int won = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed)
+            won += replay.Play(level, StrategyPlayer::Strategy::Greedy, static_cast<std::uint32_t>(seed)).won;
+        greedy[static_cast<std::size_t>(level)] = static_cast<double>(won) / kSeeds;
     }
+    auto at = [&](int level) { return greedy[static_cast<std::size_t>(level)]; };
+    for (int level = 1; level <= 30; ++level) {
+        SCOPED_TRACE(level);
+        if (level <= 5 || LevelDesigner::Introduces(level)) EXPECT_GE(at(level), 0.9);
+        else if (level >= 13 && level % 5 == 0) EXPECT_LE(at(level), 0.3);
+        else if (level >= 13) {
+            EXPECT_GE(at(level), 0.5);
+            EXPECT_LE(at(level), 0.8);
+        }
+    }
+    double recurring = 1, others = 1;
+    for (int level = 13; level <= 30; ++level) {
+        double& hardest = level >= 20 && level <= 29 ? recurring : others;
+        hardest = std::min(hardest, at(level));
+    }
+    EXPECT_LE(recurring, others);
 }
 
 }  // namespace
