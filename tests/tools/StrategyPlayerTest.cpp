@@ -93,16 +93,31 @@ TEST_F(StrategyPlayerTest, RandomTapperWinsWhereNoOrderCanLose) {
     EXPECT_EQ(GamesWon(2, Strategy::Greedy, 2), 2);
 }
 
-// One open slot and the head's colour blocked: nothing ever works, and the
-// players end with a loss instead of waiting forever.
-TEST_F(StrategyPlayerTest, AHopelessLevelEndsInALossWithItsReason) {
-    const std::vector<TestCar> cars = {{1, 0, 0, 0, 0}, {0, 0, 0, -5, 0}};
-    Write(3, cars, {0, 0, 0, 0, 1, 1, 1, 1}, 1);
-    for (Strategy strategy : {Strategy::Greedy, Strategy::Random}) {
-        const Autoplay::Result r = StrategyPlayer::Play(scene, 3, strategy, 1);
-        EXPECT_FALSE(r.won);
-        EXPECT_EQ(r.reason, "out of space") << StrategyPlayer::Name(strategy);
-        EXPECT_EQ(r.taps, 1);
+// Levels no order wins end in a loss that names its reason, never in a wait
+// without end: one open slot with the head's colour blocked runs out of
+// space; two vehicles nose to nose can never leave.
+TEST_F(StrategyPlayerTest, HopelessLevelsEndInALossWithItsReason) {
+    struct Case {
+        const char* name;
+        std::vector<TestCar> cars;
+        int open;
+        std::string reason;
+        int taps;
+    };
+    const std::vector<Case> cases = {
+        {"one slot", {{1, 0, 0, 0, 0}, {0, 0, 0, -5, 0}}, 1, "out of space", 1},
+        {"nose to nose", {{1, 0, 0, 0, 4}, {0, 0, 0, -5, 0}}, 4, "no vehicle could leave for 180 s", 0},
+    };
+    int level = 2;
+    for (const Case& c : cases) {
+        Write(++level, c.cars, {0, 0, 0, 0, 1, 1, 1, 1}, c.open);
+        for (Strategy strategy : {Strategy::Greedy, Strategy::Random}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::string(StrategyPlayer::Name(strategy)));
+            const Autoplay::Result r = StrategyPlayer::Play(scene, level, strategy, 1);
+            EXPECT_FALSE(r.won);
+            EXPECT_EQ(r.reason, c.reason);
+            EXPECT_EQ(r.taps, c.taps);
+        }
     }
 }
 
