@@ -74,6 +74,31 @@ void SandboxSection::ReadSeconds(std::string_view member, double& value) {
     else Fault(member, "a number of seconds from 0", *got, fmt::format("{}", value));
 }
 
+void SandboxSection::ReadFraction(std::string_view member, double& value) {
+    const Json* got = Find(member);
+    if (!got) return;
+    if (got->is_number() && got->get<double>() >= 0 && got->get<double>() <= 1) value = got->get<double>();
+    else Fault(member, "a number from 0 to 1", *got, fmt::format("{}", value));
+}
+
+bool SandboxSection::ChooseEach(std::string_view member, const Json& got, const std::vector<std::string_view>& names,
+                                std::vector<int>& indices) const {
+    const std::string expected = fmt::format("a list of \"{}\"", fmt::join(names, "\", \""));
+    if (!got.is_array()) {
+        Fault(member, expected, got, "its default");
+        return false;
+    }
+    for (const Json& entry : got) {
+        auto it = entry.is_string() ? std::find(names.begin(), names.end(), entry.get<std::string>()) : names.end();
+        if (it == names.end()) {
+            Fault(member, expected, got, "its default");
+            return false;
+        }
+        indices.push_back(static_cast<int>(it - names.begin()));
+    }
+    return true;
+}
+
 int SandboxSection::Choose(std::string_view member, const Json& got, const std::vector<std::string_view>& names,
                            std::string_view keeping) const {
     if (got.is_string()) {

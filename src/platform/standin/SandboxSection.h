@@ -34,10 +34,19 @@ public:
     void Read(std::string_view member, double& value);
     // A finite number of seconds from 0.
     void ReadSeconds(std::string_view member, double& value);
+    // A share from 0 to 1 (a fill rate).
+    void ReadFraction(std::string_view member, double& value);
     // A text from a fixed list of names.
     template <typename Enum>
     void ReadChoice(std::string_view member, Enum& value,
                     std::initializer_list<std::pair<std::string_view, Enum>> choices);
+
+    // A list of texts from a fixed list of names (a script of outcomes). A
+    // list with one bad entry is refused whole, so a script never runs with
+    // a step missing.
+    template <typename Enum>
+    void ReadChoiceList(std::string_view member, std::vector<Enum>& values,
+                        std::initializer_list<std::pair<std::string_view, Enum>> choices);
 
     void ReportUnknown() const;
 
@@ -51,6 +60,9 @@ private:
     // Index of `text` in `names`, or -1 after reporting the fault.
     int Choose(std::string_view member, const nlohmann::json& got, const std::vector<std::string_view>& names,
                std::string_view keeping) const;
+    // The index of each entry of the list `got`; false after reporting a fault.
+    bool ChooseEach(std::string_view member, const nlohmann::json& got, const std::vector<std::string_view>& names,
+                    std::vector<int>& indices) const;
 
     std::string origin_;
     std::string vendor_;
@@ -71,6 +83,19 @@ void SandboxSection::ReadChoice(std::string_view member, Enum& value,
     }
     int index = Choose(member, *got, names, keeping);
     if (index >= 0) value = (choices.begin() + index)->second;
+}
+
+template <typename Enum>
+void SandboxSection::ReadChoiceList(std::string_view member, std::vector<Enum>& values,
+                                    std::initializer_list<std::pair<std::string_view, Enum>> choices) {
+    const nlohmann::json* got = Find(member);
+    if (!got) return;
+    std::vector<std::string_view> names;
+    for (const auto& choice : choices) names.push_back(choice.first);
+    std::vector<int> indices;
+    if (!ChooseEach(member, *got, names, indices)) return;
+    values.clear();
+    for (int index : indices) values.push_back((choices.begin() + index)->second);
 }
 
 }  // namespace platform::standin

@@ -12,12 +12,18 @@
 // main-thread dispatcher), yet they always land in the same frame, and the
 // worker never runs while the main thread does, so the log and the files it
 // touches are never shared concurrently.
+//
+// A vendor told to call back on the main thread (as some SDKs can be) posts
+// with Thread::Main: such work runs inside Pump on the pumping thread, in the
+// same due order as the worker's, once the worker has finished what came
+// before it.
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -35,6 +41,7 @@ public:
     // empty section to restore the defaults.
     using VendorReader = std::function<void(SandboxSection& section)>;
     using UnixClock = std::function<std::int64_t()>;  // Unix milliseconds
+    enum class Thread { Worker, Main };
 
     static StandInBackend& Get();
 
@@ -56,9 +63,16 @@ public:
     void SetUnixClock(UnixClock clock);
     std::int64_t UnixMilliseconds() const;
 
+    // The stand-ins' own random stream (fill rates and the like), apart from
+    // the game's, so a stand-in's draws never shift the game's. The run
+    // seeds it, so a run replays exactly. Any thread.
+    void Seed(std::uint32_t seed);
+    // A number in [0, 1).
+    double Uniform();
+
     // Any thread. From the main thread this also makes sure a pump exists in
     // the current scene, since nothing else would release the work.
-    void Post(double delaySeconds, Work work);
+    void Post(double delaySeconds, Work work, Thread thread = Thread::Worker);
     // Main thread: runs all work due at `now` (including work that due work
     // posts with no delay) and returns when the worker is idle.
     void Pump(double now);
@@ -76,6 +90,11 @@ private:
         double due;
         std::uint64_t sequence;
         Work work;
+        Thread thread;
+    };
+    struct Ready {
+        Work work;
+        Thread thread;
     };
 
     StandInBackend() = default;
@@ -83,19 +102,24 @@ private:
     void EnsurePump();
     void WorkerLoop();
     void ReleaseDueLocked();
+    // Nothing runs on the worker and the next ready work, if any, is the main thread's.
+    bool WorkerDoneLocked() const;
+    static void RunGuarded(Work& work);
 
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable idle_;
     std::vector<Entry> pending_;  // kept sorted by (due, sequence)
-    std::vector<Work> ready_;     // released, in order
+    std::vector<Ready> ready_;    // released, in order
     std::size_t readyNext_ = 0;
     bool busy_ = false;
     bool stop_ = false;
+    bool pumping_ = false;
     double now_ = 0;
     std::uint64_t nextSequence_ = 0;
     Sandbox sandbox_;
     UnixClock unixClock_;
+    std::mt19937 random_{5489u};
     std::thread worker_;
     std::thread::id workerId_;
     StandInPump* pump_ = nullptr;  // set and cleared by the pump itself

@@ -62,6 +62,33 @@ TEST_F(StandInBackendTest, WorkPostedByWorkRunsInTheSamePumpOnlyWhenAlreadyDue) 
     EXPECT_EQ(ran.back(), "delayed");
 }
 
+TEST_F(StandInBackendTest, MainThreadWorkRunsInsideThePumpInDueOrderWithTheWorkers) {
+    using Thread = StandInBackend::Thread;
+    backend.Post(0.1, [this] { Record("worker-1"); });
+    backend.Post(0.1, [this] { Record("main-1"); }, Thread::Main);
+    backend.Post(0.1, [this] {
+        Record("worker-2");
+        backend.Post(0.0, [this] { Record("main-from-worker"); }, Thread::Main);
+    });
+    backend.Post(0.1, [this] {
+        Record("main-2");
+        backend.Post(0.0, [this] { Record("worker-from-main"); });
+        backend.Post(0.2, [this] { Record("main-later"); }, Thread::Main);
+    }, Thread::Main);
+
+    backend.Pump(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"worker-1", "main-1", "worker-2", "main-2", "main-from-worker",
+                                             "worker-from-main"}));
+    const auto main = std::this_thread::get_id();
+    EXPECT_EQ(threads, (std::vector<std::thread::id>{threads[0], main, threads[0], main, main, threads[0]}));
+    EXPECT_NE(threads[0], main);
+    backend.Pump(0.29);
+    EXPECT_EQ(ran.size(), 6u) << "work posted by main-thread work is due from the pump's time, not the frame's";
+    backend.Pump(0.31);  // 0.1 + 0.2 is a hair above 0.3 in doubles
+    EXPECT_EQ(ran.back(), "main-later");
+    EXPECT_EQ(backend.PendingCount(), 0u);
+}
+
 TEST_F(StandInBackendTest, ThrowingWorkIsLoggedAndTheWorkerGoesOn) {
     backend.Post(0.0, [] { throw std::runtime_error("boom"); });
     backend.Post(0.0, [this] { Record("after"); });
