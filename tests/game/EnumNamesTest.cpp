@@ -17,6 +17,7 @@
 #include "data/ResourceType.h"
 #include "data/SoundKey.h"
 #include "game/EventID.h"
+#include "platform/admob/AdFormat.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ NamedEnum Row(std::string label, const engine::EnumNameTable<Enum, Count>& table
 }
 
 std::string_view EventName(EventID id) { return EventIDName(id); }
+std::string_view AdmobFormatName(platform::admob::AdFormat format) { return platform::admob::AdFormatName(format); }
 
 TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
     const std::vector<NamedEnum> rows{
@@ -63,6 +65,9 @@ TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
         Row("EventID", GameDevelopmentKit::Scripts::kEventIDNames, EventID::None,
             EventID::BusEnteredParkingVip, &EventName, "", EventID::BusEnteredParkingLot,
             "BusEnteredParkingLot"),
+        Row("admob::AdFormat", platform::admob::kAdFormatNames, platform::admob::AdFormat::Banner,
+            platform::admob::AdFormat::NativeOverlay, &AdmobFormatName, "unknown",
+            platform::admob::AdFormat::RewardedInterstitial, "rewarded_interstitial"),
     };
     for (const NamedEnum& row : rows) {
         SCOPED_TRACE(row.label);

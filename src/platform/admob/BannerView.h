@@ -1,0 +1,89 @@
+#pragma once
+// A banner or medium-rectangle view of the simulated AdMob network, at a
+// standard position or at a custom (x, y). LoadAd answers after the
+// sandbox's latency; a loaded view that is visible records one impression
+// (with its paid value) per load. A request with the extra "collapsible"
+// ("top" or "bottom") that fills comes up expanded until Collapse.
+//
+// A size of 0 or one wider or taller than the screen gets one warning and is
+// brought within the screen (the standard banner for 0). Views are made
+// through Create, so answers that arrive after Destroy are dropped.
+// Notifications run on the sandbox's calling thread; handlers are set on the
+// main thread while the stand-in worker is idle.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/admob/AdError.h"
+#include "platform/admob/AdPosition.h"
+#include "platform/admob/AdRequest.h"
+#include "platform/admob/AdSize.h"
+#include "platform/admob/AdValue.h"
+
+namespace platform::admob {
+
+class BannerView : public std::enable_shared_from_this<BannerView> {
+public:
+    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
+    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, int x, int y);
+
+    std::function<void()> OnBannerAdLoaded;
+    std::function<void(const AdError&)> OnBannerAdLoadFailed;
+    std::function<void(const AdValue&)> OnAdPaid;
+    std::function<void()> OnAdImpressionRecorded;
+
+    void LoadAd(const AdRequest& request);
+    void Show();
+    void Hide();
+    // Removes the view; nothing it had pending reaches its handlers.
+    void Destroy();
+
+    float GetHeightInPixels() const;
+    float GetWidthInPixels() const;
+
+    // What the front end draws and tests read.
+    AdSize Size() const { return size_; }
+    AdPosition Position() const { return position_; }
+    // Set for a view made at a custom position.
+    std::optional<glm::ivec2> CustomPosition() const { return custom_; }
+    const std::string& AdUnitId() const { return adUnitId_; }
+    bool IsVisible() const { return visible_; }
+    bool IsLoaded() const { return loaded_; }
+    bool IsDestroyed() const { return destroyed_; }
+    bool IsMediumRectangle() const { return size_ == AdSize::MediumRectangle(); }
+    // The requests this view was loaded with, in order.
+    const std::vector<AdRequest>& Requests() const { return requests_; }
+    // A collapsible banner shows expanded until the player collapses it.
+    bool IsExpanded() const { return expanded_; }
+    void Collapse() { expanded_ = false; }
+
+    // The views not destroyed, oldest first, for the front end.
+    static std::vector<std::shared_ptr<BannerView>> LiveViews();
+
+    BannerView(std::string adUnitId, AdSize size, AdPosition position, std::optional<glm::ivec2> custom);
+
+private:
+    static std::shared_ptr<BannerView> Register(std::shared_ptr<BannerView> view);
+    void Post(double delay, std::function<void(BannerView&)> work);
+    void RecordImpressionSoon();
+
+    std::string adUnitId_;
+    AdSize size_;
+    AdPosition position_;
+    std::optional<glm::ivec2> custom_;
+    bool visible_ = true;  // a new view shows itself, as the network's do
+    bool loaded_ = false;
+    bool destroyed_ = false;
+    bool expanded_ = false;
+    bool impressionDue_ = false;  // this load's impression is still to come
+    int loadGeneration_ = 0;      // answers of a replaced load are dropped
+    std::vector<AdRequest> requests_;
+};
+
+}  // namespace platform::admob
