@@ -219,7 +219,10 @@ TEST_F(HeadlessRunnerTest, ABrokenSandboxFileIsNamedOnceAndThePlayGoesOnWithDefa
     }
     const std::string file = (dataDir() / "sandbox.json").string();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], file + ": no stand-in is called \"adjustt\"; its section is ignored (known: firebase)");
+    // The known list grows with every vendor stand-in; it must name the vendors.
+    EXPECT_EQ(errors[0].rfind(file + ": no stand-in is called \"adjustt\"; its section is ignored (known: ", 0), 0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find("firebase"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[1], file + ": firebase.fetch_latency must be a number of seconds from 0, not \"soon\"; using 0.4");
     EXPECT_TRUE(fetched) << "the default latency fetched within the second";
     EXPECT_EQ(LinesOfType(Trace(), "snapshot").size(), 1u);
