@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/BaseEmojiController.h"
 #include "gameplay/Helicopter.h"
+#include "kit/ads/AdsMediationController.h"
 #include "game/EventDispatcher.h"
 #include "game/RandomSeeds.h"
 #include "level/ConveyorBelt.h"
@@ -364,6 +365,10 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
     // scene runs of its own accord start as it is built; the first frame
     // starts the play.
     engine::Prefs::SetInt("Level", level);
+    // The advert controller lives for the whole run (the kit object makes it
+    // first, as the game starts); its availability watchdog is not the play's.
+    QuorvaneFoundation::Ads::AdsMediationController::Instance();
+    scene.Step(scene.fixedStep());
     scene.LoadScene("GamePlay");
     const std::size_t baseline = scene.routines().RunningCount();
     ASSERT_TRUE(Frame());

@@ -1,29 +1,45 @@
 #pragma once
-// The one entry point through which the game's placements ask for full-screen
-// adverts, and the keeper of the full-screen state they pace themselves by.
+// The one entry point through which the game and its placements ask for
+// adverts. It owns the two network adapters (AdsMediationFactory makes
+// them): the primary one (LevelPlay) for interstitials and rewarded videos,
+// AdMob for app-open adverts and the rewarded-interstitial events; app-open
+// adverts come from whichever adapter has one, the primary first.
 //
-// This is the seam the mediation work fills in: there is no advert network
-// behind it yet, so every availability answers false, every loaded network is
-// "none", and a show request with nothing available is passed on to nobody
-// (the placements test availability first and finish at once). The members
-// are the ones a network will drive, and the bookkeeping a network's outcomes
-// trigger is already real: a network (or a test) reports through the
-// On...Closed / On...DisplayFailed / OnRewardedSuccess operations, which keep
-// IsFullscreenAdsShowing, LastFullscreenAdsShown and the callers' completions
-// exactly as the full-screen flows need.
+// What it adds over the networks:
+// - one load in flight per format, retried after every failure with waits of
+//   2, 4, 8, 16, then 32 s, forever; a success resets the wait;
+// - a watchdog that every 45 s reloads an interstitial or rewarded video that
+//   is neither available nor loading 60 s after its last load began;
+// - a load that has not answered after 60 s is given up as a failure, so one
+//   lost callback cannot stop a format for the rest of the run;
+// - the full-screen state placements pace themselves by
+//   (IsFullscreenAdsShowing, LastFullscreenAdsShown);
+// - every caller's completion or failure callback runs exactly once per show,
+//   on the main thread: a second outcome is ignored with one warning, and a
+//   show that has not answered after kShowAnswerTimeoutSeconds ends as a
+//   display failure (or as closed with the reward, if one was earned);
+// - the consent step (the AdMob consent service).
 //
-// The availability and show members are virtual so that the mediation code
-// can take over per format without the placements changing.
+// Networks report on threads of their own. Every handler compares the
+// calling thread with the main thread and, off it, posts all its work to
+// QVNMainThreadDispatcher; so nothing here is ever touched off the main
+// thread, and no lock is taken.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Delegate.h"
 #include "engine/Routine.h"
+#include "kit/ads/AdTrace.h"
 
 namespace QuorvaneFoundation::Ads {
+
+class BaseAdsMediation;
 
 class AdsMediationController : public engine::Component {
 public:
@@ -31,82 +47,200 @@ public:
     using Callback = engine::Delegate<void()>;
 
     static constexpr const char* kObjectName = "AdsMediationController";
+    // Identifiers are waited for this long before a format starts anyway.
+    static constexpr float kRuntimeIdWaitSeconds = 5.0f;
+    static constexpr float kAoaRuntimeIdWaitSeconds = 2.0f;
+    // The app-open load waits this long for remote configuration.
+    static constexpr float kRemoteConfigWaitSeconds = 3.0f;
+    // The watchdog reloads a format whose last load began this long ago.
+    static constexpr std::int64_t kWatchdogReloadAfterSeconds = 60;
+    // A load with no answer after this long counts as failed.
+    static constexpr float kLoadAnswerTimeoutSeconds = 60.0f;
+    // A show with no outcome after this long (unscaled, app in front) ends.
+    static constexpr float kShowAnswerTimeoutSeconds = 120.0f;
 
+    AdsMediationController();
     ~AdsMediationController() override;
 
-    // The live controller; made on an object of its own that survives scene
-    // changes when none exists. Null only when there is no scene.
+    // The live controller: the one remembered, else one found in the loaded
+    // scenes, else a new one on an object of its own named "AdsMediationController"
+    // that survives scene changes. Null only when there is no scene.
     static AdsMediationController* Instance();
     // Never creates one.
     static bool HasInstance() { return s_instance != nullptr; }
 
-    // True from a show of an available interstitial or rewarded video until
-    // that show ends. App-open adverts do not set it.
     static bool IsFullscreenAdsShowing() { return s_isFullScreenAdsShowing; }
     // Unix milliseconds when the last full-screen show ended; 0 until then.
     static std::int64_t LastFullscreenAdsShown() { return s_lastFullscreenAdsShown; }
     static std::int64_t MilisecondsFromLastFullscreenAdsShown();
+    // Whole seconds before the reload after `attempt` failures in a row.
+    static int GetRetryDelayForCurrentAttempt(int attempt);
 
-    virtual bool IsInterstitialAvailable() const { return false; }
-    virtual std::string LoadedInterstitialNetwork() const { return "none"; }
-    // onFinished(true) when the advert is closed, (false) when it fails to
-    // display. The callback is kept until the next request replaces it.
-    virtual void ShowInterstitial(std::string_view placement, FinishedCallback onFinished);
-
-    virtual bool IsRewardedAvailable() const { return false; }
-    virtual std::string LoadedRewardedNetwork() const { return "none"; }
-    // onRewardedShowFailed() when it fails to display; onFinished(rewarded)
-    // one frame after it is closed.
-    virtual void ShowRewardedAds(std::string_view placement, Callback onRewardedShowFailed,
-                                 FinishedCallback onFinished);
-
-    virtual bool IsAoaAvailable() const { return false; }
-    virtual std::string LoadedAoaNetwork() const { return "none"; }
-    // finishedCallback() when it is closed or fails to display; never called
-    // when nothing was available (callers test IsAoaAvailable first).
-    virtual void ShowAoa(std::string_view placement, Callback finishedCallback);
-
-    // Start-up, called by the loading screen one frame apart. With no
-    // network behind the controller yet each one only notes the call in one
-    // log line; the mediation code overrides them. StartConsentProgress calls
-    // its callback at once: there is no consent form to wait for.
-    virtual void InitAoa();
-    virtual void InitInterstitial();
-    virtual void InitRewardedAds();
-    virtual void StartConsentProgress(Callback onConsentFinished);
+    // Calls onConsentFinished once the consent step is over (at once when
+    // consent was already given), also after a consent error.
+    void StartConsentProgress(Callback onConsentFinished);
+    bool CollapsibleBannerFallbackEnabled() const;
     // The LevelPlay adapters' debug output.
-    virtual void SetLevelPlayAdaptersDebug(bool enabled);
-    // Whether the last attempt to load an app-open advert failed.
-    virtual bool LastAoaLoadFailed() const { return false; }
+    void SetLevelPlayAdaptersDebug(bool enabled);
 
-    // Outcomes, as a network reports them, on the main thread.
-    void OnInterstitialClosed() { EndInterstitial(true); }
-    void OnInterstitialDisplayFailed() { EndInterstitial(false); }
-    void OnRewardedSuccess() { gotRewarded = true; }
-    void OnRewardedClosed();
-    void OnRewardedDisplayFailed();
-    void OnAoaClosed();
-    void OnAoaDisplayFailed() { OnAoaClosed(); }
+    // Interstitials. onFinished(true) when closed, (false) when it fails to display.
+    bool IsInterstitialAvailable() const;
+    std::string LoadedInterstitialNetwork() const;
+    void InitInterstitial();
+    void LoadInterstitial();
+    void ShowInterstitial(std::string_view placement, FinishedCallback onFinished);
+
+    // Rewarded videos. onRewardedShowFailed() when it fails to display;
+    // onFinished(rewarded) one frame after it closes.
+    bool IsRewardedAvailable() const;
+    std::string LoadedRewardedNetwork() const;
+    // Raised with true after each successful rewarded load.
+    engine::CallbackList<bool>& OnRewarededReady() { return _onRewardedReady; }
+    void InitRewardedAds();
+    void LoadRewardedAds();
+    void ShowRewardedAds(std::string_view placement, Callback onRewardedShowFailed, FinishedCallback onFinished);
+
+    // Rewarded interstitials (asked of the primary adapter, heard from AdMob).
+    bool IsRewardedInterstitialAvailable() const;
+    void InitRewardedInterstitialAds();
+    void LoadRewardedInterstitialAds();
+    void ShowRewardedInterstitial(std::string_view placement, Callback onShowFailed, FinishedCallback onFinished);
+
+    // App-open adverts. finishedCallback() when closed or failed to display;
+    // never when nothing was available (callers test IsAoaAvailable first).
+    bool IsAoaAvailable() const;
+    void InitAoa();
+    void ShowAoa(std::string_view placement, Callback finishedCallback);
+    const std::string& LoadedAoaNetwork() const { return _loadedAoaNetwork; }
+    // "qvn_admob_aoa_enabled" is on and an AdMob app-open load has failed in this run.
+    bool LastAoaLoadFailed() const;
+
+    BaseAdsMediation& primaryAdapter() const { return *adsMediation; }
+    BaseAdsMediation& admobAdapter() const { return *_admobMediation; }
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
     // Forgets the full-screen state; for tests and a host restarting the kit.
     static void ResetFullscreenState();
 
-protected:
-    // Stamps the end of a full-screen show.
-    static void MarkLastFullscreenAdsShown();
-    static void SetFullscreenAdsShowing(bool showing) { s_isFullScreenAdsShowing = showing; }
-
 private:
-    void EndInterstitial(bool success);
-    engine::Routine InvokeRewardedClosedWithDelay();
+    enum class ShowFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+    struct PendingShow {
+        bool pending = false;
+        std::uint32_t serial = 0;
+        engine::RoutineHandle giveUp;
+    };
 
+    void Init();
+    void SubscribePrimary();
+    void SubscribeAdmob();
+    // Runs `work` now on the main thread, else posts it there.
+    template <typename Work>
+    void OnMainThread(Work work);
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
+    static AdTrace::Format TraceFormat(ShowFormat format);
+    static void MarkLastFullscreenAdsShown();
+
+    // A second outcome of one show is a network fault: one warning, no call.
+    bool TakeShow(ShowFormat format, std::string_view outcome);
+    void BeginShow(ShowFormat format);
+    engine::Routine IEGiveUpShow(ShowFormat format, std::uint32_t serial);
+
+    engine::Routine WaitForRuntimeIds(float limitSeconds);
+    engine::Routine IEInitInterstitial();
+    engine::Routine IEInitRewardedAds();
+    engine::Routine IEInitAoa();
+    engine::Routine IELoadInterstitialDelay(int delaySeconds);
+    engine::Routine IELoadRewardedAdsDelay(int delaySeconds);
+    engine::Routine LoadRewardedInterstitialWithDelay(int delaySeconds);
+    engine::Routine LoadAoaWithCurrentDelay();
+    engine::Routine WaitRemoteConfigToLoadAoa();
+    engine::Routine IEGiveUpInterstitialLoad(std::uint32_t serial);
+    engine::Routine IEGiveUpRewardedLoad(std::uint32_t serial);
+    engine::Routine InvokeRewardedClosedWithDelay();
+    engine::Routine InvokeRewardedInterstitialClosedWithDelay();
+    engine::Routine CheckAdAvailable();
+    void LoadAoa();
+
+    // Primary adapter's events.
+    void OnInterstitialClosed();
+    void OnInterstitialDisplayFailed();
+    void OnInterstitialLoadFailed();
+    void OnInterstitialLoaded(std::string network);
+    void OnRewardedClosed();
+    void OnRewardedDisplayFailed();
+    void OnRewardedLoaded(std::string network);
+    void OnRewardedLoadFailed();
+    void OnRewardedSuccess();
+    void OnPrimaryBannerLoaded();
+    void OnPrimaryBannerLoadFailed();
+    void OnPrimaryAoaClosed();
+    void OnPrimaryAoaDisplayFailed();
+    void OnPrimaryAoaLoaded();
+    void OnPrimaryAoaLoadFailed();
+    // AdMob adapter's events.
+    void OnAdmobBannerLoaded();
+    void OnAdmobBannerLoadFailed();
+    void OnAdmobMrecLoaded();
+    void OnRewardedInterstitialClosed();
+    void OnRewardedInterstitialDisplayFailed();
+    void OnRewardedInterstitialLoaded();
+    void OnRewardedInterstitialLoadFailed();
+    void OnRewardedInterstitialSuccess();
+    void OnAdmobAoaLoaded();
+    void OnAdmobAoaLoadFailed();
+    void OnAdmobAoaDisplayFailed();
+    void OnAdmobAoaClosed();
+    void OnAdmobNativeOverlayRendered();
+
+    // Shared by the outcome handlers and the give-ups.
+    void InterstitialEnded(bool success);
+    void InterstitialLoadFailed();
+    void RewardedEnded(bool displayed);
+    void RewardedLoadFailed();
+    void AoaEnded(std::string_view network, bool displayed);
+    void AoaLoadFailed(std::string_view network);
+    void ConsentFinished();
+
+    std::unique_ptr<BaseAdsMediation> adsMediation;
+    std::unique_ptr<BaseAdsMediation> _admobMediation;
     FinishedCallback onIntersititalFinished;
+    int interstitialRetryAttempt = 0;
     bool gotRewarded = false;
     Callback onRewardedShowFailed;
     FinishedCallback onRewardedFinished;
+    int rewardedRetryAttempt = 0;
+    engine::CallbackList<bool> _onRewardedReady;
+    Callback onRewardedInterstitialShowFailed;
+    FinishedCallback onRewardedInterstitialFinished;
+    Callback _onConsentFinished;
+    int rewardedInterstitialRetryAttempt = 0;
     Callback _onAoaFinished;
+    int _aoaRetryAttempt = 0;
+    bool _lastAdmobAoaLoadFailed = false;
+    std::thread::id mainThread;
+    float _bannerHeightInPixels = 0, _mrecHeightInPixels = 0, _mrecWidthInPixels = 0, _nativeOverlayHeightInPixels = 0;
+    std::int64_t _lastAdMediationLoadedTimestamp = 0;
+    std::string _loadedAoaNetwork = "none";
+    std::int64_t _lastLoadInterstitialTimestamp = 0;
+    std::int64_t _lastLoadRewardedTimestamp = 0;
+    bool _interstitialLoading = false;
+    bool _rewardedLoading = false;
+    bool _interstitialInitialized = false;
+    bool _rewardedInitialized = false;
+
+    std::uint32_t _interstitialLoadSerial = 0, _rewardedLoadSerial = 0;
+    engine::RoutineHandle _interstitialLoadGiveUp, _rewardedLoadGiveUp;
+    PendingShow _shows[4];
+    engine::RoutineHandle _watchdog;
+    // Work posted from another thread watches this token: a controller
+    // destroyed before the dispatcher drains is not called. The watch is
+    // never written after construction, so any thread may copy it.
+    std::shared_ptr<int> _alive;
+    const std::weak_ptr<int> _aliveWatch;
 
     static inline AdsMediationController* s_instance = nullptr;
     static inline bool s_isFullScreenAdsShowing = false;

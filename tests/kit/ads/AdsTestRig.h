@@ -1,46 +1,52 @@
 #pragma once
 // A running scene with fresh Firebase stand-ins (remote values chosen by the
-// test), a Unix clock the test moves by hand, and an advert controller whose
-// availability the test sets and whose show requests it records. Outcomes
-// are reported through the controller's own outcome operations, so the
-// full-screen bookkeeping under test is the real one.
+// test), a Unix clock the test moves by hand, and the real advert controller
+// over two scripted adapters (ScriptedAdsMediation): `levelPlay` as the
+// primary network, `admob` as AdMob. The test makes adverts available and
+// reports their outcomes through the adapters, as a network would, so the
+// controller's bookkeeping under test is the real one.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "kit/common/KitClock.h"
 #include "kit/ads/AdsMediationController.h"
+#include "kit/ads/AdsMediationFactory.h"
+#include "kit/ads/ScriptedAdsMediation.h"
 #include "kit/ads/impl/BaseShowInterstitialController.h"
+#include "kit/common/KitClock.h"
 #include "kit/data/QVNData.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
 namespace testrig {
 
-class ScriptedAds : public QuorvaneFoundation::Ads::AdsMediationController {
+// Installs scripted adapters for the next controller made and keeps them
+// reachable; back to the default adapters when it goes.
+class ScriptedAdapters {
 public:
-    bool interstitial = false, rewarded = false, aoa = false;
-    std::vector<std::string> requests;  // "interstitial:placement", ...
+    ScriptedAdapters() {
+        QuorvaneFoundation::Ads::AdsMediationFactory::Install({
+            .makePrimary =
+                [this] {
+                    auto adapter = std::make_unique<ScriptedAdsMediation>("ironSource");
+                    levelPlay = adapter.get();
+                    return adapter;
+                },
+            .makeAdmob =
+                [this] {
+                    auto adapter = std::make_unique<ScriptedAdsMediation>("admob");
+                    admob = adapter.get();
+                    return adapter;
+                },
+        });
+    }
+    ~ScriptedAdapters() { QuorvaneFoundation::Ads::AdsMediationFactory::Reset(); }
+    ScriptedAdapters(const ScriptedAdapters&) = delete;
+    ScriptedAdapters& operator=(const ScriptedAdapters&) = delete;
 
-    bool IsInterstitialAvailable() const override { return interstitial; }
-    std::string LoadedInterstitialNetwork() const override { return interstitial ? "ironsource" : "none"; }
-    void ShowInterstitial(std::string_view placement, FinishedCallback onFinished) override {
-        requests.push_back("interstitial:" + std::string(placement));
-        AdsMediationController::ShowInterstitial(placement, onFinished);
-    }
-    bool IsRewardedAvailable() const override { return rewarded; }
-    std::string LoadedRewardedNetwork() const override { return rewarded ? "unityads" : "none"; }
-    void ShowRewardedAds(std::string_view placement, Callback onShowFailed, FinishedCallback onFinished) override {
-        requests.push_back("rewarded:" + std::string(placement));
-        AdsMediationController::ShowRewardedAds(placement, onShowFailed, onFinished);
-    }
-    bool IsAoaAvailable() const override { return aoa; }
-    std::string LoadedAoaNetwork() const override { return aoa ? "admob" : "none"; }
-    void ShowAoa(std::string_view placement, Callback finished) override {
-        requests.push_back("aoa:" + std::string(placement));
-        AdsMediationController::ShowAoa(placement, finished);
-    }
+    ScriptedAdsMediation* levelPlay = nullptr;  // owned by the controller
+    ScriptedAdsMediation* admob = nullptr;
 };
 
 class AdsRig {
@@ -52,7 +58,17 @@ public:
         Ads::Impl::BaseShowInterstitialController::ResetLastShown();
         Data::QVNData::SetIsFirstOpen(false);
         FirebaseRig::Manager().InitializeFirebaseRemoteConfig(remote);
-        ads = engine::GameObject::Create("AdsMediationController")->AddComponent<ScriptedAds>();
+        ads = engine::GameObject::Create("AdsMediationController")->AddComponent<Ads::AdsMediationController>();
+        levelPlay = adapters.levelPlay;
+        admob = adapters.admob;
+        levelPlay->onCall = [this](const std::string& call) {
+            if (call == "LoadInterstitial" && fillInterstitial) levelPlay->InterstitialLoaded("ironsource");
+            if (call == "LoadRewardedAds" && fillRewarded) levelPlay->RewardedLoaded("unityads");
+            if (call == "LoadAoa" && fillAoa) admob->AoaLoaded();
+        };
+        admob->onCall = [this](const std::string& call) {
+            if (call == "LoadAoa" && fillAoa) admob->AoaLoaded();
+        };
     }
     ~AdsRig() {
         using namespace QuorvaneFoundation;
@@ -68,6 +84,41 @@ public:
         firebase.RunUntil([] { return FirebaseRig::Manager().IsInitialized(); });
     }
     void AdvanceClock(double seconds) { nowMs += static_cast<std::int64_t>(seconds * 1000.0); }
+
+    // true: the format's advert is loaded now and after every later load
+    // (the interstitial by "ironsource", the rewarded video by "unityads",
+    // the app-open advert at AdMob); false: none is, and loads go unanswered.
+    void SetInterstitial(bool filled) {
+        fillInterstitial = filled;
+        if (filled) levelPlay->InterstitialLoaded("ironsource");
+        else levelPlay->interstitial = false;
+    }
+    void SetRewarded(bool filled) {
+        fillRewarded = filled;
+        if (filled) levelPlay->RewardedLoaded("unityads");
+        else levelPlay->rewarded = false;
+    }
+    void SetAoa(bool filled) {
+        fillAoa = filled;
+        if (filled) admob->AoaLoaded();
+        else admob->aoa = false;
+    }
+
+    // The show requests that reached a network: "interstitial:PLACEMENT",
+    // "rewarded:PLACEMENT", "aoa:PLACEMENT".
+    std::vector<std::string> Requests() const {
+        std::vector<std::string> requests;
+        for (ScriptedAdsMediation* adapter : {levelPlay, admob})
+            for (const std::string& call : adapter->Calls())
+                for (auto [prefix, name] : {std::pair{"ShowInterstitial:", "interstitial:"},
+                                            std::pair{"ShowRewardedAds:", "rewarded:"}, std::pair{"ShowAoa:", "aoa:"}})
+                    if (call.rfind(prefix, 0) == 0) requests.push_back(name + call.substr(std::string(prefix).size()));
+        return requests;
+    }
+    void ClearRequests() {
+        levelPlay->ClearCalls();
+        admob->ClearCalls();
+    }
 
     // Analytics event names sent so far, "will_show_..." ones only.
     std::vector<std::string> WillShowEvents() const {
@@ -86,8 +137,12 @@ public:
     }
 
     FirebaseRig firebase;  // first: it owns the scene everything else lives in
+    ScriptedAdapters adapters;
     std::int64_t nowMs = 1'700'000'000'000;
-    ScriptedAds* ads = nullptr;
+    QuorvaneFoundation::Ads::AdsMediationController* ads = nullptr;
+    ScriptedAdsMediation* levelPlay = nullptr;
+    ScriptedAdsMediation* admob = nullptr;
+    bool fillInterstitial = false, fillRewarded = false, fillAoa = false;
 };
 
 }  // namespace testrig

@@ -6,6 +6,7 @@
 // network that reports off the main thread).
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     explicit ScriptedAdsMediation(std::string adPlatform) : adPlatform_(std::move(adPlatform)) {}
 
     std::atomic<bool> interstitial{false}, rewarded{false}, rewardedInterstitial{false}, aoa{false};
+    // Runs after each operation is recorded, with its name; a test answers
+    // from here as a network that answers at once would.
+    std::function<void(const std::string& call)> onCall;
 
     std::vector<std::string> Calls() const {
         std::lock_guard lock(callsLock_);
@@ -156,8 +160,11 @@ public:
 
 private:
     void Note(std::string call) {
-        std::lock_guard lock(callsLock_);
-        calls_.push_back(std::move(call));
+        {
+            std::lock_guard lock(callsLock_);
+            calls_.push_back(call);
+        }
+        if (onCall) onCall(call);
     }
 
     std::string adPlatform_;

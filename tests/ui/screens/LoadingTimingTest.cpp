@@ -14,6 +14,8 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "kit/ads/AdsMediationController.h"
+#include "kit/ads/AdsMediationFactory.h"
+#include "kit/ads/ScriptedAdsMediation.h"
 #include "kit/firebase/FirebaseManager.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
@@ -26,17 +28,18 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr const char* kTestGameScene = "LoadingTimingGame";
 
-// An advert network whose app-open advert is ready from `readyAt` seconds on;
+// An AdMob adapter whose app-open advert is ready from `readyAt` seconds on;
 // a show closes at once.
-class FakeAds : public QuorvaneFoundation::Ads::AdsMediationController {
+class TimedAoaAdmob : public testrig::ScriptedAdsMediation {
 public:
+    TimedAoaAdmob() : ScriptedAdsMediation("admob") {}
     std::optional<double> readyAt;
     int shows = 0;
     bool IsAoaAvailable() const override { return readyAt && engine::Time::unscaledTime() >= *readyAt - 1e-9; }
-    void ShowAoa(std::string_view placement, Callback finished) override {
+    void ShowAoa(std::string_view placement) override {
         ++shows;
-        AdsMediationController::ShowAoa(placement, finished);
-        OnAoaClosed();
+        ScriptedAdsMediation::ShowAoa(placement);
+        AoaClosed();
     }
 };
 
@@ -106,8 +109,15 @@ TEST_P(LoadingTiming, BarStartsAfterTheStepsAndLeavesTheNormalFillOnTime) {
     scene.SetAsyncLoadFrames(c.sceneLoadFrames);
     engine::GameObject* adsObject = scene.CreateObject("AdsMediationController");
     adsObject->DontDestroyOnLoad();
-    auto* ads = adsObject->AddComponent<FakeAds>();
-    ads->readyAt = c.aoaReadyAt;
+    TimedAoaAdmob* ads = nullptr;
+    QuorvaneFoundation::Ads::AdsMediationFactory::Install({.makePrimary = nullptr, .makeAdmob = [&ads, &c] {
+                                                               auto admob = std::make_unique<TimedAoaAdmob>();
+                                                               admob->readyAt = c.aoaReadyAt;
+                                                               ads = admob.get();
+                                                               return admob;
+                                                           }});
+    adsObject->AddComponent<QuorvaneFoundation::Ads::AdsMediationController>();
+    QuorvaneFoundation::Ads::AdsMediationFactory::Reset();
 
     engine::GameObject* screen = scene.CreateObject("Loading");
     screen->SetActive(false);

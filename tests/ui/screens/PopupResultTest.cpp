@@ -146,8 +146,10 @@ protected:
              {"interstitial_from_startup_seconds", std::int64_t{0}}});
         QuorvaneFoundation::Ads::AdsMediationController::ResetFullscreenState();
         QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
-        ads = engine::GameObject::Create("AdsMediationController")->AddComponent<testrig::ScriptedAds>();
-        ads->interstitial = true;
+        engine::GameObject::Create("AdsMediationController")
+            ->AddComponent<QuorvaneFoundation::Ads::AdsMediationController>();
+        ads = adapters.levelPlay;
+        ads->InterstitialLoaded("ironsource");
         Run(0.1);  // real time since start-up past a zero threshold
     }
     void TearDown() override {
@@ -155,7 +157,15 @@ protected:
         QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
         PopupReplayTest::TearDown();
     }
-    testrig::ScriptedAds* ads = nullptr;
+    // Requests of the interstitial: "interstitial:PLACEMENT".
+    std::vector<std::string> Requests() const {
+        std::vector<std::string> requests;
+        for (const std::string& call : ads->Calls())
+            if (call.rfind("ShowInterstitial:", 0) == 0) requests.push_back("interstitial:" + call.substr(17));
+        return requests;
+    }
+    testrig::ScriptedAdapters adapters;
+    testrig::ScriptedAdsMediation* ads = nullptr;
 };
 
 TEST_F(PopupReplayAdvertTest, EveryThirdReplayAcrossPlaysWaitsForTheInterstitial) {
@@ -163,18 +173,19 @@ TEST_F(PopupReplayAdvertTest, EveryThirdReplayAcrossPlaysWaitsForTheInterstitial
     ReplayOnce(replay);
     ReplayOnce(replay);
     EXPECT_EQ(play.calls.size(), 2u) << "replays 1 and 2 restart at once";
-    EXPECT_TRUE(ads->requests.empty());
+    EXPECT_TRUE(Requests().empty());
 
     ReplayOnce(replay);
     Run(1.0);
-    EXPECT_EQ(ads->requests, (std::vector<std::string>{"interstitial:replay_game"}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"interstitial:replay_game"}));
     EXPECT_EQ(play.calls.size(), 2u) << "replay 3 waits for the advert";
-    ads->OnInterstitialClosed();
+    ads->InterstitialClosed();
     EXPECT_EQ(play.calls.size(), 3u);
+    ads->InterstitialLoaded("ironsource");  // the reload after the close
 
     for (int i = 0; i < 3; ++i) ReplayOnce(replay);
     Run(1.0);
-    EXPECT_EQ(ads->requests.size(), 2u) << "the count carried on: replay 6 asks again";
+    EXPECT_EQ(Requests().size(), 2u) << "the count carried on: replay 6 asks again";
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ protected:
         aoa->_placement = "app_open";
         aoa->OnFinish(engine::Delegate<void()>::FromLambda(this, [this] { ++closed; }));
         rig.StartServices();
-        rig.ads->aoa = true;
-        rig.ads->interstitial = true;
+        rig.SetAoa(true);
+        rig.SetInterstitial(true);
     }
 
     void EndAnInterstitial() {
         rig.ads->ShowInterstitial("replay", {});
-        rig.ads->OnInterstitialClosed();
-        rig.ads->requests.clear();
+        rig.levelPlay->InterstitialClosed();
+        rig.ClearRequests();
     }
 
     AdsRig rig;
@@ -35,7 +35,7 @@ TEST_F(AppOpenAfterFullscreen, OneAndAHalfSecondsAfterAnInterstitialIsTooSoon) {
     EndAnInterstitial();
     rig.AdvanceClock(1.5);
     aoa->ShowIfAvailable();
-    EXPECT_TRUE(rig.ads->requests.empty());
+    EXPECT_TRUE(rig.Requests().empty());
     EXPECT_TRUE(rig.WillShowEvents().empty());
     EXPECT_EQ(closed, 1) << "the continuation runs at once";
 }
@@ -44,25 +44,25 @@ TEST_F(AppOpenAfterFullscreen, TwoAndAHalfSecondsAfterIsShownAndClosesAfterTheAd
     EndAnInterstitial();
     rig.AdvanceClock(2.5);
     aoa->ShowIfAvailable();
-    EXPECT_EQ(rig.ads->requests, (std::vector<std::string>{"aoa:app_open"}));
+    EXPECT_EQ(rig.Requests(), (std::vector<std::string>{"aoa:app_open"}));
     EXPECT_EQ(rig.WillShowEvents(), (std::vector<std::string>{"will_show_aoa"}));
     EXPECT_EQ(closed, 0);
-    rig.ads->OnAoaClosed();
+    rig.admob->AoaClosed();
     EXPECT_EQ(closed, 1);
 }
 
 TEST_F(AppOpenAfterFullscreen, NotOverARewardedVideo) {
-    rig.ads->rewarded = true;
+    rig.SetRewarded(true);
     rig.AdvanceClock(10);
     rig.ads->ShowRewardedAds("sort", {}, {});
-    rig.ads->requests.clear();
+    rig.ClearRequests();
     aoa->ShowIfAvailable();
-    EXPECT_TRUE(rig.ads->requests.empty());
+    EXPECT_TRUE(rig.Requests().empty());
     EXPECT_EQ(closed, 1);
 }
 
 TEST_F(AppOpenAfterFullscreen, NoneLoadedLogsFalseAndClosesAtOnce) {
-    rig.ads->aoa = false;
+    rig.SetAoa(false);
     aoa->ShowIfAvailable();
     EXPECT_EQ(rig.WillShowEvents(), (std::vector<std::string>{"will_show_aoa"}));
     EXPECT_EQ(rig.LastWillShowParams()[0], nlohmann::ordered_json::parse(R"(["has_ads","False"])"));

@@ -27,7 +27,7 @@ protected:
         placement->_onFinished.Add(engine::Delegate<void()>::FromLambda(this, [this] { ++finished; }));
         rig.StartServices();
         rig.firebase.RunFor(0.1);  // real time since start-up above a zero threshold
-        rig.ads->interstitial = true;
+        rig.SetInterstitial(true);
         placement->ShouldShowInterstitial();  // the run's first pacing test starts the interval
     }
 
@@ -46,7 +46,7 @@ TEST_F(InterstitialPacing, FirstTestOfARunStartsTheInterval) {
     placement->Show();
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(rig.WillShowEvents().empty()) << "a paced-out show logs nothing";
-    EXPECT_TRUE(rig.ads->requests.empty());
+    EXPECT_TRUE(rig.Requests().empty());
 }
 
 TEST_F(InterstitialPacing, IntervalOfThirtySecondsAfterTheLastOneShown) {
@@ -59,13 +59,13 @@ TEST_F(InterstitialPacing, IntervalOfThirtySecondsAfterTheLastOneShown) {
     ASSERT_NE(QVNAdBreakPanel::s_Instance, nullptr);
     EXPECT_TRUE(QVNAdBreakPanel::s_Instance->gameObject().activeSelf()) << "the ad break comes first";
     rig.firebase.RunFor(0.6);
-    EXPECT_TRUE(rig.ads->requests.empty()) << "the advert waits out the 0.7 s break";
+    EXPECT_TRUE(rig.Requests().empty()) << "the advert waits out the 0.7 s break";
     rig.firebase.RunFor(0.15);
-    EXPECT_EQ(rig.ads->requests, (std::vector<std::string>{"interstitial:replay"}));
+    EXPECT_EQ(rig.Requests(), (std::vector<std::string>{"interstitial:replay"}));
     EXPECT_FALSE(QVNAdBreakPanel::s_Instance->gameObject().activeSelf());
     EXPECT_EQ(finished, 0) << "finished only when the advert ends";
 
-    rig.ads->OnInterstitialClosed();
+    rig.levelPlay->InterstitialClosed();
     EXPECT_EQ(finished, 1);
 
     rig.AdvanceClock(20);
@@ -75,20 +75,20 @@ TEST_F(InterstitialPacing, IntervalOfThirtySecondsAfterTheLastOneShown) {
 
     rig.AdvanceClock(11);
     ShowAndWaitOutTheBreak();
-    EXPECT_EQ(rig.ads->requests.size(), 2u);
+    EXPECT_EQ(rig.Requests().size(), 2u);
 }
 
 TEST_F(InterstitialPacing, FailedDisplayFinishesAndLeavesTheIntervalWhereItWas) {
     rig.AdvanceClock(31);
     ShowAndWaitOutTheBreak();
-    rig.ads->OnInterstitialDisplayFailed();
+    rig.levelPlay->InterstitialDisplayFailed();
     EXPECT_EQ(finished, 1);
     ShowAndWaitOutTheBreak();
-    EXPECT_EQ(rig.ads->requests.size(), 2u) << "no successful show: the next chance may show at once";
+    EXPECT_EQ(rig.Requests().size(), 2u) << "no successful show: the next chance may show at once";
 }
 
 TEST_F(InterstitialPacing, NothingAvailableFinishesAtOnceAndOffline_TellsThePlayer) {
-    rig.ads->interstitial = false;
+    rig.SetInterstitial(false);
     rig.AdvanceClock(31);
     engine::Device::Mutable().internetReachability = engine::NetworkReachability::NotReachable;
     placement->Show();
@@ -111,13 +111,13 @@ TEST_F(FirstOpenDelay, NoInterstitialDuringTheFirstTwoMinutesAfterInstall) {
     EXPECT_TRUE(rig.WillShowEvents().empty());
     rig.AdvanceClock(2);
     ShowAndWaitOutTheBreak();
-    EXPECT_EQ(rig.ads->requests.size(), 1u);
+    EXPECT_EQ(rig.Requests().size(), 1u);
 }
 
 TEST_F(FirstOpenDelay, OnlyTheFirstRunAfterInstallIsHeldBack) {
     QVNData::SetIsFirstOpen(false);
     ShowAndWaitOutTheBreak();
-    EXPECT_EQ(rig.ads->requests.size(), 1u);
+    EXPECT_EQ(rig.Requests().size(), 1u);
 }
 
 class StartupDelay : public InterstitialPacing {
@@ -132,7 +132,7 @@ TEST_F(StartupDelay, NoInterstitialBeforeSixtySecondsOfRealTime) {
     EXPECT_TRUE(rig.WillShowEvents().empty());
     rig.firebase.RunFor(60.0);
     ShowAndWaitOutTheBreak();
-    EXPECT_EQ(rig.ads->requests.size(), 1u);
+    EXPECT_EQ(rig.Requests().size(), 1u);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ TEST_F(RewardedPlacement, NoAdvertOpensTheNoVideoNotice) {
     EXPECT_EQ(outcomes, (std::vector<std::string>{"not_available"}));
     EXPECT_EQ(popups, (std::vector<std::string>{"PopupNoVideoAds"}));
     EXPECT_EQ(rig.LastWillShowParams()[0], nlohmann::ordered_json::parse(R"(["has_ads","False"])"));
-    EXPECT_TRUE(rig.ads->requests.empty());
+    EXPECT_TRUE(rig.Requests().empty());
 }
 
 TEST_F(RewardedPlacement, OfflineOpensBothNoticesAndLogsTheAvailabilityAsRead) {
-    rig.ads->rewarded = true;
+    rig.SetRewarded(true);
     engine::Device::Mutable().internetReachability = engine::NetworkReachability::NotReachable;
     placement->Show();
     EXPECT_EQ(outcomes, (std::vector<std::string>{"not_available"}));
@@ -56,11 +56,11 @@ TEST_F(RewardedPlacement, OfflineOpensBothNoticesAndLogsTheAvailabilityAsRead) {
 }
 
 TEST_F(RewardedPlacement, AvailableAdvertReportsTheRewardOnClose) {
-    rig.ads->rewarded = true;
+    rig.SetRewarded(true);
     placement->Show();
-    EXPECT_EQ(rig.ads->requests, (std::vector<std::string>{"rewarded:sort"}));
-    rig.ads->OnRewardedSuccess();
-    rig.ads->OnRewardedClosed();
+    EXPECT_EQ(rig.Requests(), (std::vector<std::string>{"rewarded:sort"}));
+    rig.levelPlay->RewardedSuccess();
+    rig.levelPlay->RewardedClosed();
     rig.firebase.RunFor(0.1);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"start", "closed:true"}));
     EXPECT_TRUE(popups.empty());
