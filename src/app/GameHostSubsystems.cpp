@@ -13,6 +13,9 @@
 #include "kit/firebase/FirebaseManager.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
+#include "platform/levelplay/LevelPlay.h"
+#include "platform/standin/TestAdvert.h"
+#include "ui/kit/LayoutBuilder.h"
 
 // Every subsystem that boots with the game registers its hooks here, one
 // call each: its seeder (GameHost::AddSeeder), its start-up step
@@ -32,6 +35,11 @@ void InstallGameSubsystems() {
             QuorvaneFoundation::QuorvaneSDK::ResetRuntimeApiLoaded();
             QuorvaneFoundation::Data::QVNData::SetIsFirstOpen(false);
             GameScreen::nameScreen = NameScreen::Loading;
+            platform::levelplay::LevelPlay::Reset();
+        });
+        // The networks' full-screen adverts are drawn like any popup.
+        platform::standin::TestAdvert::SetViewBuilder([] {
+            return GameDevelopmentKit::Scripts::LayoutBuilder::Build(platform::standin::TestAdvert::kLayoutName);
         });
         GameHost::AddStartupHook("kit-ads", [](GameHost&) {
             QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
