@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "platform/admob/CallHandler.h"
 #include "platform/admob/StandInSettings.h"
+#include "platform/standin/TestAdvert.h"
 
 namespace platform::admob {
 namespace {
@@ -18,6 +19,16 @@ struct ShowingSlot {
 ShowingSlot& Slot() {
     static ShowingSlot slot;
     return slot;
+}
+
+// How the test advert's screen names the format.
+std::string_view ShownFormatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::AppOpen: return "App-open";
+        case AdFormat::Rewarded: return "Rewarded video";
+        case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
+        default: return "Interstitial";
+    }
 }
 
 }  // namespace
@@ -75,41 +86,50 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {
         FailToShow("scripted display failure");
         return;
     }
-    {
-        std::lock_guard lock(Slot().mutex);
-        if (auto other = Slot().ad.lock(); other && other->onScreen_) {
-            FailToShow("another full-screen advert is on screen");
-            return;
-        }
-        Slot().ad = weak_from_this();
-    }
-    onScreen_ = true;
-    onReward_ = std::move(onUserEarnedReward);
     const StandInSettings settings = StandInSettings::Current();
-    const AdValue paid{settings.For(format_).paidMicros, settings.currency};
-    Post(settings.impressionLatency, [paid](FullScreenAd& ad) {
-        if (!ad.onScreen_) return;
-        CallHandler(ad.OnAdImpressionRecorded);
-        CallHandler(ad.OnAdPaid, paid);
-    });
-    if (format_ == AdFormat::Rewarded || format_ == AdFormat::RewardedInterstitial) {
-        Post(settings.rewardAfter, [](FullScreenAd& ad) {
-            if (!ad.onScreen_ || ad.rewardEarned_) return;
+    const bool rewarded = format_ == AdFormat::Rewarded || format_ == AdFormat::RewardedInterstitial;
+    standin::TestAdvertRequest request;
+    request.network = "AdMob";
+    request.format = std::string(ShownFormatName(format_));
+    request.placement = displayPlacement_;
+    request.rewarded = rewarded;
+    request.closeDelay = settings.closeDelay;
+    request.rewardAfter = settings.rewardAfter;
+    request.autoClose = settings.closeAfter > 0 ? settings.closeAfter : -1;
+    // The screen calls back on the main thread; the network answers from there
+    // on its own calling thread, as for every other notification.
+    request.onRewarded = [self = shared_from_this()] {
+        self->Post(0.0, [](FullScreenAd& ad) {
+            if (ad.rewardEarned_) return;
             ad.rewardEarned_ = true;
             CallHandler(ad.onReward_, Reward{});
         });
+    };
+    request.onClosed = [self = shared_from_this()] {
+        self->onScreen_ = false;
+        self->screen_ = nullptr;
+        self->Post(0.0, [](FullScreenAd& ad) { CallHandler(ad.OnAdFullScreenContentClosed); });
+    };
+    onReward_ = std::move(onUserEarnedReward);
+    if (!standin::TestAdvert::Show(std::move(request))) {
+        FailToShow("the advert's screen could not be shown");
+        return;
     }
-    if (settings.closeAfter > 0) {
-        Post(settings.closeAfter, [](FullScreenAd& ad) { ad.Close(); });
+    screen_ = standin::TestAdvert::Current();
+    onScreen_ = true;
+    {
+        std::lock_guard lock(Slot().mutex);
+        Slot().ad = weak_from_this();
     }
+    const AdValue paid{settings.For(format_).paidMicros, settings.currency};
+    Post(settings.impressionLatency, [paid](FullScreenAd& ad) {
+        CallHandler(ad.OnAdImpressionRecorded);
+        CallHandler(ad.OnAdPaid, paid);
+    });
 }
 
 void FullScreenAd::Close() {
-    if (!onScreen_) return;
-    onScreen_ = false;
-    Post(0.0, [](FullScreenAd& ad) {
-        CallHandler(ad.OnAdFullScreenContentClosed);
-    });
+    if (onScreen_ && screen_ && standin::TestAdvert::Current() == screen_) screen_->Close();
 }
 
 std::shared_ptr<FullScreenAd> FullScreenAd::Showing() {
@@ -120,7 +140,6 @@ std::shared_ptr<FullScreenAd> FullScreenAd::Showing() {
 
 void FullScreenAd::Destroy() {
     destroyed_ = true;
-    onScreen_ = false;
     onReward_ = nullptr;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // An interstitial, rewarded, rewarded-interstitial or app-open advert of the
 // simulated AdMob network. Load answers with the advert or an error after
-// the sandbox's latency; the advert shows once. A shown advert records its
-// impression and its paid value shortly after it appears, grants a reward
-// after "reward_after" seconds (the rewarded formats), and stays on screen
-// until Close (the player's close button) or the sandbox's "close_after".
+// the sandbox's latency; the advert shows once, as the shared "Test advert"
+// screen (platform/standin/TestAdvert). A shown advert records its impression
+// and its paid value shortly after it appears, grants a reward after
+// "reward_after" seconds (the rewarded formats), and stays on screen until
+// the player closes it (its close button shows after "close_delay" for the
+// other formats) or for the sandbox's "close_after". Without a scene there is
+// no screen, and the show fails.
 //
 // Notifications run on the calling thread of the sandbox. Handlers are set
 // and cleared on the main thread; the stand-in worker only runs while the
@@ -20,6 +23,10 @@
 #include "platform/admob/AdRequest.h"
 #include "platform/admob/AdValue.h"
 #include "platform/admob/Reward.h"
+
+namespace platform::standin {
+class TestAdvert;
+}
 
 namespace platform::admob {
 
@@ -42,8 +49,11 @@ public:
     // Releases the advert: nothing it had pending reaches its handlers.
     void Destroy();
 
-    // The player's close. Does nothing unless it is on screen.
+    // The player's close, as the screen's close button. Does nothing unless
+    // it is on screen and its close button shows.
     void Close();
+    // The placement the screen names; the network itself never hears it.
+    void SetDisplayPlacement(std::string placement) { displayPlacement_ = std::move(placement); }
     // The advert on screen, if any, for the front end to draw and close.
     static std::shared_ptr<FullScreenAd> Showing();
 
@@ -66,6 +76,8 @@ private:
     bool destroyed_ = false;
     bool rewardEarned_ = false;
     std::function<void(const Reward&)> onReward_;
+    std::string displayPlacement_;
+    standin::TestAdvert* screen_ = nullptr;  // while on screen
 };
 
 }  // namespace platform::admob

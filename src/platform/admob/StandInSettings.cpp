@@ -87,6 +87,7 @@ StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
     section.ReadSeconds("timeout_latency", s.timeoutLatency);
     section.ReadSeconds("impression_latency", s.impressionLatency);
     section.ReadSeconds("close_after", s.closeAfter);
+    section.ReadSeconds("close_delay", s.closeDelay);
     section.ReadSeconds("reward_after", s.rewardAfter);
     section.ReadChoice("calling_thread", s.callingThread, {{"worker", Thread::Worker}, {"main", Thread::Main}});
     std::string currency = s.currency;

@@ -6,14 +6,15 @@
 //   "admob": { "fill": 1, "app_open_fill": 0.5, "banner_outcomes": ["no_fill", "fill"],
 //              "initialization_completes": true, "initialization_latency": 0.3,
 //              "load_latency": 0.5, "timeout_latency": 8, "impression_latency": 0.1,
-//              "close_after": 0, "reward_after": 5, "calling_thread": "worker",
+//              "close_after": 0, "close_delay": 3, "reward_after": 5, "calling_thread": "worker",
 //              "paid_micros": 1500, "interstitial_paid_micros": 8000, "currency": "USD" }
 //
 // Each format (AdFormatName) has "<format>_fill" (0 to 1, over "fill"),
 // "<format>_outcomes" (a script of load outcomes used before the fill rate:
 // "fill", "no_fill", "timeout" or "display_failed", the last loading fine and
 // failing at its show) and "<format>_paid_micros" (over "paid_micros").
-// "close_after" 0 leaves a shown full-screen advert up until it is closed.
+// "close_after" 0 leaves a shown full-screen advert up until it is closed;
+// "close_delay" is when the close button of a non-rewarded one appears.
 
 #include <array>
 #include <cstdint>
@@ -54,6 +55,8 @@ struct StandInSettings {
     double impressionLatency = 0.1;
     // 0: a shown full-screen advert stays until it is closed.
     double closeAfter = 0.0;
+    // Seconds until an interstitial's or app-open advert's close button shows.
+    double closeDelay = 3.0;
     double rewardAfter = 5.0;
 
     standin::StandInBackend::Thread callingThread = standin::StandInBackend::Thread::Worker;

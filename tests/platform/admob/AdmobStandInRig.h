@@ -1,14 +1,17 @@
 #pragma once
-// A fixture for the AdMob stand-in: no scene, so the test is the pump; time
-// moves in frames of 50 ms. Collects warnings and errors.
+// A fixture for the AdMob stand-in: a running scene (full-screen adverts
+// show as its test advert screen, and it pumps the stand-ins each frame).
+// Collects warnings and errors.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/admob/MobileAds.h"
 #include "platform/admob/StandInSettings.h"
@@ -25,10 +28,12 @@ protected:
         sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
             if (level != engine::LogLevel::Info) faults.emplace_back(text);
         });
+        scene = std::make_unique<engine::Scene>();
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);
         backend.Reset();
+        scene.reset();
         platform::admob::MobileAds::Reset();
         engine::Screen::Set(1080, 1920, 160.0f);
     }
@@ -36,16 +41,10 @@ protected:
     void UseSandbox(const std::string& text) {
         backend.UseSandbox(platform::standin::Sandbox::FromText(text, "sandbox.json"));
     }
-    // Frames until `seconds` of unscaled time have passed.
-    void Run(double seconds) {
-        const double end = engine::Time::unscaledTime() + seconds - 1e-9;
-        while (engine::Time::unscaledTime() < end) {
-            engine::Time::Advance(0.05);
-            backend.Pump(engine::Time::unscaledTime());
-        }
-    }
+    void Run(double seconds) { scene->RunFor(seconds); }
 
     platform::standin::StandInBackend& backend = platform::standin::StandInBackend::Get();
+    std::unique_ptr<engine::Scene> scene;
     int sink = 0;
     std::vector<std::string> faults;
 };
