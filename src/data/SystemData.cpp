@@ -18,6 +18,7 @@ constexpr const char* kLevel = "Level";
 constexpr const char* kSoundOn = "SoundOn";
 constexpr const char* kMusicOn = "MusicOn";
 constexpr const char* kVibrationOn = "VibrationOn";
+constexpr const char* kColorSymbolsOn = "ColorSymbolsOn";
 constexpr const char* kCountAppOpen = "CountAppOpen";
 constexpr const char* kShowAd = "ShowAd";
 
@@ -83,6 +84,8 @@ bool SystemData::MusicOn() { return GetBool(kMusicOn, true); }
 void SystemData::SetMusicOn(bool on) { SetBool(kMusicOn, on); }
 bool SystemData::VibrationOn() { return GetBool(kVibrationOn, true); }
 void SystemData::SetVibrationOn(bool on) { SetBool(kVibrationOn, on); }
+bool SystemData::ColorSymbolsOn() { return GetBool(kColorSymbolsOn, false); }
+void SystemData::SetColorSymbolsOn(bool on) { SetBool(kColorSymbolsOn, on); }
 
 int SystemData::CountAppOpen() { return engine::Prefs::GetInt(kCountAppOpen, 0); }
 void SystemData::SetCountAppOpen(int count) { engine::Prefs::SetInt(kCountAppOpen, count); }

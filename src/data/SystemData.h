@@ -50,6 +50,9 @@ public:
     static void SetMusicOn(bool on);
     static bool VibrationOn();
     static void SetVibrationOn(bool on);
+    // A small shape per colour on vehicles and passengers; off by default.
+    static bool ColorSymbolsOn();
+    static void SetColorSymbolsOn(bool on);
 
     static int CountAppOpen();
     static void SetCountAppOpen(int count);

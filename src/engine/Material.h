@@ -11,6 +11,9 @@ namespace engine {
 struct Material {
     std::string name;
     glm::vec4 color{1.0f};
+    // Which shape stands for this colour where colour must not be the only
+    // cue (the game's palette index); -1 for none.
+    int symbol = -1;
 };
 
 }  // namespace engine

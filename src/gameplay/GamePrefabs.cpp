@@ -93,8 +93,10 @@ engine::GameObject* BuildPassenger(engine::GameObject* parent) {
     engine::GameObject* model = engine::GameObject::Create("Model", root);
     auto* renderer = model->AddComponent<engine::MeshRenderer>();
     renderer->mesh = "figure";
-    renderer->size = {0.5f, 1.2f, 0.5f};
-    renderer->offset = {0.0f, 0.6f, 0.0f};
+    // Wide enough to read at a phone's size: the queue's places are 0.78
+    // apart, the seats 0.8.
+    renderer->size = {0.7f, 1.5f, 0.62f};
+    renderer->offset = {0.0f, 0.75f, 0.0f};
     auto* animator = root->AddComponent<engine::Animator>();
     auto* p = root->AddComponent<Passenger>();
     p->animator = animator;

@@ -99,7 +99,7 @@ LevelTemplates::Vehicle BuiltinVehicle(std::string_view name) {
     }
     v.collider = {{0, size.y / 2, 0}, size, "Bus"};
     v.body = {"CarBody", "vehicle-body", {size.x, size.y * 0.6f, size.z}, {0, size.y * 0.3f, 0}};
-    v.roof = {"CarRoof", "box", {size.x * 0.9f, size.y * 0.35f, size.z * 0.7f}, {0, size.y * 0.78f, 0}};
+    v.roof = {"CarRoof", "vehicle-roof", {size.x * 0.9f, size.y * 0.35f, size.z * 0.7f}, {0, size.y * 0.78f, 0}};
     v.objectsTop = {v.roof};
     for (int i = 0; i < seats; ++i) {
         const float z = -size.z / 2 + 0.5f + (size.z - 1.0f) * (static_cast<float>(i / 2) + 0.5f) /

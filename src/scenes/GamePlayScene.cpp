@@ -195,10 +195,11 @@ void Build(engine::Scene&) {
     controller->levelLoader = loader;
     for (std::size_t i = 0; i < values.palette.size(); ++i) {
         controller->ListID.push_back(static_cast<int>(i));
-        controller->ListColor.push_back({"Car" + std::to_string(i), values.palette[i]});
+        const int symbol = static_cast<int>(i);
+        controller->ListColor.push_back({"Car" + std::to_string(i), values.palette[i], symbol});
         glm::vec4 person = glm::mix(values.palette[i], glm::vec4(1.0f), 0.12f);
         person.a = 1.0f;
-        controller->ListColorPassenger.push_back({"Passenger" + std::to_string(i), person});
+        controller->ListColorPassenger.push_back({"Passenger" + std::to_string(i), person, symbol});
     }
     controller->fxSort = MakeEffect("FxSort", "sort", 1.2f, true, controllerObject);
     controller->fxShuffle = MakeEffect("FxShuffle", "shuffle", 2.0f, true, controllerObject);

@@ -7,6 +7,8 @@
 #include "app/DesktopTestScene.h"
 #include "app/desktop/LotBackdrop.h"
 #include "app/desktop/MeshShapes.h"
+#include "data/SystemData.h"
+#include "engine/Animator.h"
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -129,6 +131,51 @@ TEST_F(DesktopRenderer, OnlyLockedSlotsShowTheAdvertBadge) {
     locked->FindChild("GroupAds")->SetActive(false);
     picture = target.Draw(scene_);
     EXPECT_FALSE(Near(picture.At(target.Project(badgePoint(locked))), LotBackdrop::kAdvertBadge, 60));
+}
+
+TEST_F(DesktopRenderer, ColourSymbolsShowOverVehiclesAndWaitingPassengersOnlyWhileSwitchedOn) {
+    engine::Material red{"Car0", {0.9f, 0.2f, 0.2f, 1}, 0}, plain{"Car1", {0.2f, 0.45f, 0.95f, 1}};
+    auto paint = [](const desktoptest::Vehicle& v, const engine::Material* m) {
+        for (const auto& child : v.root->children())
+            if (auto* r = child->GetComponent<engine::MeshRenderer>(); r && r->mesh != "seat") r->material = m;
+    };
+    auto marked = builder_.AddVehicle(0, {-4, 0, -6}, Heading::ToQuaternion(0), 0);
+    auto unmarked = builder_.AddVehicle(0, {4, 0, -6}, Heading::ToQuaternion(0), 1);
+    paint(marked, &red);
+    paint(unmarked, &plain);
+    auto passenger = [&](glm::vec3 at, bool seated) {
+        engine::GameObject* o = engine::GameObject::Create("Passenger");
+        o->transform().SetPosition(at);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = "figure";
+        r->size = {0.7f, 1.5f, 0.62f};
+        r->offset = {0, 0.75f, 0};
+        r->material = &red;
+        o->AddComponent<engine::Animator>()->SetBool("Sit", seated);
+    };
+    passenger({-4, 0, 4}, false);
+    passenger({4, 0, 4}, true);
+
+    desktoptest::SoftwareTarget target(540, 960);
+    ASSERT_TRUE(target.ok());
+    SystemData::SetColorSymbolsOn(false);
+    const Picture off = target.Draw(scene_);
+    SystemData::SetColorSymbolsOn(true);
+    const Picture on = target.Draw(scene_);
+    SystemData::SetColorSymbolsOn(false);
+    // Pixels that differ between the two frames within a box over a point.
+    auto changed = [&](glm::vec3 world, int above) {
+        const glm::vec2 at = target.Project(world);
+        int n = 0;
+        for (int dy = -above; dy <= 8; ++dy)
+            for (int dx = -30; dx <= 30; ++dx) n += on.At(at + glm::vec2(dx, dy)) != off.At(at + glm::vec2(dx, dy));
+        return n;
+    };
+    EXPECT_GT(changed({-4, 0, -6}, 60), 80) << "the vehicle of a marked colour";
+    EXPECT_GT(changed({-4, 0, 4}, 50), 20) << "the waiting passenger";
+    EXPECT_EQ(changed({4, 0, -6}, 60), 0) << "a colour with no symbol";
+    EXPECT_EQ(changed({4, 0, 4}, 50), 0) << "a seated passenger rides in its own colour";
+    EXPECT_EQ(target.Draw(scene_).rgba, off.rgba) << "switched off again";
 }
 
 // The backdrop is kept between frames; what a frame shows must be what a

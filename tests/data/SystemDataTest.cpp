@@ -52,6 +52,7 @@ TEST_F(SystemDataTest, FreshInstallReadsTheDefaults) {
     EXPECT_TRUE(SystemData::SoundOn());
     EXPECT_TRUE(SystemData::MusicOn());
     EXPECT_TRUE(SystemData::VibrationOn());
+    EXPECT_FALSE(SystemData::ColorSymbolsOn());
     EXPECT_EQ(SystemData::CountAppOpen(), 0);
     EXPECT_FALSE(SystemData::ShowAd());
     EXPECT_FALSE(GameData::Rate());
@@ -79,6 +80,7 @@ TEST_F(SystemDataTest, EachPropertyWritesAndReadsOnlyItsOwnKey) {
         {"SoundOn", [] { SystemData::SetSoundOn(false); }, 0, 1, [] { return int(SystemData::SoundOn()); }},
         {"MusicOn", [] { SystemData::SetMusicOn(false); }, 0, 1, [] { return int(SystemData::MusicOn()); }},
         {"VibrationOn", [] { SystemData::SetVibrationOn(false); }, 0, 1, [] { return int(SystemData::VibrationOn()); }},
+        {"ColorSymbolsOn", [] { SystemData::SetColorSymbolsOn(true); }, 1, 0, [] { return int(SystemData::ColorSymbolsOn()); }},
         {"ShowAd", [] { SystemData::SetShowAd(true); }, 1, 0, [] { return int(SystemData::ShowAd()); }},
         {"Rate", [] { GameData::SetRate(true); }, 1, 0, [] { return int(GameData::Rate()); }},
         {"CountPlayLevel12", [] { GameData::SetCountPlayLevel(12, 6); }, 6, 1, [] { return GameData::GetCountPlayLevel(12); }},

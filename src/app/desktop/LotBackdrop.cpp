@@ -108,13 +108,21 @@ bool LotBackdrop::AppendSlot(FaceList& g, const engine::GameObject& slot) {
     SlotRect(g, m, hx - line, -hz, hx, hz, paint);
     SlotRect(g, m, -hx, hz - line, hx, hz, paint);
     if (!ActiveChild(slot, "GroupAds")) return false;
-    // Locked: an advert badge fills the bay (a plate with a play sign).
-    SlotRect(g, m, -hx + 0.3f, -0.75f, hx - 0.3f, 0.75f, kAdvertBadge);
+    // Locked: an advert badge fills the bay, a plate with the "AD" label on
+    // its upper half and a play sign on its lower half.
+    SlotRect(g, m, -hx + 0.3f, -kBadgeHalfDepth, hx - 0.3f, kBadgeHalfDepth, kAdvertBadge);
     const glm::vec4 white{1, 1, 1, 1};
-    g.GroundQuad(At(m, -0.2f, -0.6f), At(m, 0.25f, -0.3f), At(m, 0.25f, -0.3f), At(m, -0.2f, 0.0f), white);
+    g.GroundQuad(At(m, -0.22f, -0.68f), At(m, 0.3f, -0.4f), At(m, 0.3f, -0.4f), At(m, -0.22f, -0.12f), white);
     return true;
 }
 
 glm::vec3 LotBackdrop::BadgeCentre(const engine::GameObject& slot) {
-    return slot.transform().TransformPoint({0.0f, 0.0f, 0.35f});
+    return slot.transform().TransformPoint({0.0f, 0.0f, 0.5f * kBadgeHalfDepth});
+}
+
+void LotBackdrop::BadgeLabelCorners(const engine::GameObject& slot, glm::vec3 (&corners)[2]) {
+    const float hx = 0.5f * SlotSize(slot).x - 0.3f;
+    // The upper half of the plate, less a margin all round.
+    corners[0] = slot.transform().TransformPoint({-hx + 0.15f, 0.0f, 0.05f});
+    corners[1] = slot.transform().TransformPoint({hx - 0.15f, 0.0f, kBadgeHalfDepth - 0.05f});
 }

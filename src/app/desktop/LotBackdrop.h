@@ -42,6 +42,10 @@ public:
     // its "GroupAds" look is shown. Returns true when the badge is drawn, so
     // the caller can label it.
     static bool AppendSlot(FaceList& ground, const engine::GameObject& slot);
-    // Where a slot's badge label goes.
+    // Where a slot's badge label goes, and two opposite corners (world
+    // points) of the part of the plate it must stay inside.
     static glm::vec3 BadgeCentre(const engine::GameObject& slot);
+    static void BadgeLabelCorners(const engine::GameObject& slot, glm::vec3 (&corners)[2]);
+    // Half the plate's extent along the slot's depth, local units.
+    static constexpr float kBadgeHalfDepth = 0.75f;
 };

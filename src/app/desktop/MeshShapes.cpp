@@ -82,6 +82,27 @@ void VehicleBody(FaceList& out, const Frame& f, const glm::vec4& color) {
     out.TopMarking(x1 - 0.3f * w, z0 + 0.02f, x1 - 0.1f * w, z0 + 0.1f, y1, MeshShapes::kTailLight);
 }
 
+// The roof of a vehicle: a plain box with an arrow on its front half
+// pointing the way the vehicle drives out, as the genre shows it. The rear
+// half stays the vehicle's colour.
+void VehicleRoof(FaceList& out, const Frame& f, const glm::vec4& color) {
+    PlainBox(out, f, color);
+    const float cx = 0.5f * (f.lo.x + f.hi.x), cz = 0.5f * (f.lo.z + f.hi.z);
+    const float w = f.size.x, l = f.size.z, y = f.hi.y;
+    // Ahead of the vehicle's centre, which shows its colour.
+    const float headBase = cz + 0.27f * l, tip = cz + 0.46f * l, headHalf = 0.34f * w;
+    const float shaftHalf = 0.11f * w, shaftRear = cz + 0.15f * l;
+    // White, or dark on a light roof.
+    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const glm::vec4 white = luminance > 0.8f ? glm::vec4(0.2f, 0.22f, 0.26f, 1.0f) : glm::vec4(0.97f, 0.97f, 0.95f, 1.0f);
+    const glm::vec3 up{0, 1, 0};
+    // The head as a quad folded to a triangle (its last two corners meet).
+    out.Quad({cx - headHalf, y, headBase}, {cx + headHalf, y, headBase}, {cx, y, tip},
+             {cx, y, tip}, up, white, FaceList::kMarkingBias, false);
+    out.Quad({cx - shaftHalf, y, shaftRear}, {cx + shaftHalf, y, shaftRear}, {cx + shaftHalf, y, headBase},
+             {cx - shaftHalf, y, headBase}, up, white, FaceList::kMarkingBias, false);
+}
+
 void Seat(FaceList& out, const Frame& f, const glm::vec4& color) {
     const glm::vec4 c = IsDefaultWhite(color) ? glm::vec4(0.85f, 0.86f, 0.9f, 1.0f) : color;
     const float yMid = f.lo.y + 0.4f * f.size.y;
@@ -212,6 +233,7 @@ void MeshShapes::Append(FaceList& out, std::string_view mesh, const glm::vec3& s
     const Frame f = FrameOf(size, offset);
     if (pose.belt) return Belt(out, f, color, pose.beltScroll);
     if (mesh == "vehicle-body") return VehicleBody(out, f, color);
+    if (mesh == "vehicle-roof") return VehicleRoof(out, f, color);
     if (mesh == "figure") return Figure(out, f, color, pose);
     if (mesh == "seat") return Seat(out, f, color);
     if (mesh == "garage") return Garage(out, f, color);

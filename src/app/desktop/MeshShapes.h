@@ -7,6 +7,7 @@
 //   "vehicle-body"  a car body: wheels, bonnet with windscreen and headlights
 //                   at the front, boot with tail lights, an open cabin (its
 //                   roof is a separate renderer the game hides once parked)
+//   "vehicle-roof"  a box with an arrow on its front half: the way out
 //   "seat"          a seat: cushion and backrest
 //   "figure"        a passenger: legs, body, head; walks and sits by pose
 //   "garage"        a building with its door on the +z side

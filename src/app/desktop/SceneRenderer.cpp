@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/desktop/ColorSymbol.h"
 #include "app/desktop/LotBackdrop.h"
 #include "app/desktop/MeshShapes.h"
 #include "app/desktop/TextCache.h"
@@ -19,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/ui/CanvasMapping.h"
 #include "engine/ui/Text.h"
+#include "data/SystemData.h"
 #include "level/ConveyorBelt.h"
 
 namespace {
@@ -62,6 +64,8 @@ void SceneRenderer::Build(const engine::Scene& scene, const engine::Camera& came
     solids_.Clear();
     effects_.clear();
     labels_.clear();
+    markers_.clear();
+    symbolsOn_ = SystemData::ColorSymbolsOn();
     LotBackdrop::AppendSurroundings(ground_);
     for (const auto& root : scene.roots()) Visit(*root);
 
@@ -83,6 +87,7 @@ void SceneRenderer::Build(const engine::Scene& scene, const engine::Camera& came
     }
     std::sort(effects_.begin(), effects_.end(), [](const Effect& a, const Effect& b) { return a.depth > b.depth; });
     std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.depth > b.depth; });
+    std::sort(markers_.begin(), markers_.end(), [](const Marker& a, const Marker& b) { return a.depth > b.depth; });
 }
 
 void SceneRenderer::Visit(const engine::GameObject& object) {
@@ -91,8 +96,14 @@ void SceneRenderer::Visit(const engine::GameObject& object) {
         if (LotBackdrop::AppendSlot(ground_, object)) {
             glm::vec2 at;
             float depth;
-            if (Project(LotBackdrop::BadgeCentre(object), at, depth))
-                labels_.push_back({at, depth, nullptr, "AD", static_cast<int>(54 * labelScale_), {1, 1, 1, 1}});
+            glm::vec3 corners[2];
+            LotBackdrop::BadgeLabelCorners(object, corners);
+            glm::vec2 a, b;
+            float unused;
+            if (Project(LotBackdrop::BadgeCentre(object), at, depth) && Project(corners[0], a, unused) &&
+                Project(corners[1], b, unused))
+                labels_.push_back({at, depth, nullptr, "AD", static_cast<int>(54 * labelScale_), {1, 1, 1, 1},
+                                   glm::abs(b - a)});
         }
     }
     for (const auto& component : object.components()) {
@@ -154,8 +165,37 @@ void SceneRenderer::AddRenderer(const engine::MeshRenderer& renderer) {
         LotBackdrop::AppendQueuePath(ground_, model, renderer.DrawColor());
         return;
     }
+    if (symbolsOn_) AddMarker(renderer, model, pose.sitting);
     solids_.SetModel(model);
     MeshShapes::Append(solids_, renderer.mesh, renderer.size, renderer.offset, renderer.DrawColor(), pose);
+}
+
+void SceneRenderer::AddMarker(const engine::MeshRenderer& renderer, const glm::mat4& model, bool sitting) {
+    const engine::Material* material = renderer.material;
+    if (!material || material->symbol < 0) return;
+    // Over a vehicle: above the rear half of its roof (the front half
+    // carries the direction arrow). Over a passenger: above the head; a
+    // seated one sits in a vehicle of its own colour and needs none.
+    glm::vec3 local;
+    float radius;
+    if (renderer.mesh == "vehicle-body") {
+        local = renderer.offset + glm::vec3(0.0f, 0.5f * renderer.size.y + 0.6f, -0.28f * renderer.size.z);
+        radius = 30.0f;
+    } else if (renderer.mesh == "figure" && !sitting) {
+        local = renderer.offset + glm::vec3(0.0f, 0.5f * renderer.size.y + 0.45f, 0.0f);
+        radius = 15.0f;
+    } else {
+        return;
+    }
+    Marker marker{};
+    if (!Project(glm::vec3(model * glm::vec4(local, 1.0f)), marker.at, marker.depth)) return;
+    marker.radius = radius * labelScale_;
+    marker.symbol = material->symbol;
+    markers_.push_back(marker);
+}
+
+void SceneRenderer::DrawMarkers() {
+    for (const Marker& m : markers_) ColorSymbol::Draw(batch_, m.symbol, m.at, m.radius);
 }
 
 bool SceneRenderer::Project(const glm::vec3& world, glm::vec2& out, float& depth) const {
@@ -220,6 +260,7 @@ void SceneRenderer::Draw(SDL_Renderer* renderer, TextCache& text) {
     SDL_RenderSetClipRect(renderer, &clip);
     batch_.Flush(renderer);
     DrawEffects();
+    DrawMarkers();
     batch_.Flush(renderer);
     DrawLabels(text);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -267,13 +308,23 @@ void SceneRenderer::DrawEffects() {
 void SceneRenderer::DrawLabels(TextCache& text) {
     for (const Label& label : labels_) {
         std::string_view line = label.text ? std::string_view(*label.text) : label.fixed;
-        glm::vec2 size = text.Measure(line, label.pixelSize, true);
+        int pixelSize = label.pixelSize;
+        glm::vec2 size = text.Measure(line, pixelSize, true);
+        if (label.fit.x > 0.0f && size.x > 0.0f && size.y > 0.0f) {
+            // A line's box includes room below the baseline that capitals
+            // leave empty: a fifth of it may stand past the limit.
+            const float k = std::min({1.0f, label.fit.x / size.x, 1.2f * label.fit.y / size.y});
+            if (k < 1.0f) {
+                pixelSize = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * k));
+                size = text.Measure(line, pixelSize, true);
+            }
+        }
         glm::vec2 topLeft = label.at - 0.5f * size;
         // A dark rim keeps a white counter legible on any ground.
         SDL_Color rim = GeometryBatch::ToColor({0.05f, 0.05f, 0.08f, 0.8f * label.color.a});
-        float o = std::max(1.0f, 0.06f * static_cast<float>(label.pixelSize));
+        float o = std::max(1.0f, 0.06f * static_cast<float>(pixelSize));
         for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
-            text.Draw(line, label.pixelSize, true, topLeft + d, rim);
-        text.Draw(line, label.pixelSize, true, topLeft, GeometryBatch::ToColor(label.color));
+            text.Draw(line, pixelSize, true, topLeft + d, rim);
+        text.Draw(line, pixelSize, true, topLeft, GeometryBatch::ToColor(label.color));
     }
 }

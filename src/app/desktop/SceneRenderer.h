@@ -3,9 +3,10 @@
 // LotBackdrop), then
 // every solid face of every active MeshRenderer in painter's order (far to
 // near from the camera, faces turned away skipped), then the particle
-// effects and the world-space texts (a Text on no canvas: garage counters,
-// the passengers-left label, the slots' advert badges) at their projected
-// points.
+// effects, the colour symbols (while the player has them on: over each
+// vehicle and each passenger not yet seated) and the world-space texts (a
+// Text on no canvas: garage counters, the passengers-left label, the slots'
+// advert badges) at their projected points.
 //
 // It reads engine components only (MeshRenderer, ParticleSystem, Animation,
 // Animator, Text, tags and names), so whatever the game puts in the scene is
@@ -64,6 +65,16 @@ private:
         std::string_view fixed;  // used when text is null
         int pixelSize;
         glm::vec4 color;
+        // Output pixels the text must stay inside (shrunk to fit); zero for
+        // no limit.
+        glm::vec2 fit{0.0f};
+    };
+    // A colour symbol over a vehicle or a waiting passenger.
+    struct Marker {
+        glm::vec2 at;
+        float depth;
+        float radius;  // output pixels
+        int symbol;
     };
     struct Sorted {
         float depth;
@@ -77,6 +88,8 @@ private:
     SDL_Rect ClipRect() const;
     void DrawEffects();
     void DrawLabels(TextCache& text);
+    void AddMarker(const engine::MeshRenderer& renderer, const glm::mat4& model, bool sitting);
+    void DrawMarkers();
 
     FaceList ground_, solids_;
     GeometryBatch groundBatch_, batch_;
@@ -85,6 +98,8 @@ private:
     std::vector<int> sortedIndices_;
     std::vector<Effect> effects_;
     std::vector<Label> labels_;
+    std::vector<Marker> markers_;
+    bool symbolsOn_ = false;
     glm::mat4 viewProjection_{1.0f};
     glm::vec3 eye_{0.0f};
     float nearPlane_ = 0.3f;

@@ -23,6 +23,7 @@ constexpr Icon kIcons[] = {
     {"sound", K::Badge, 0xE050},             // volume_up
     {"music", K::Badge, 0xE405},             // music_note
     {"vibration", K::Badge, 0xE62D},         // vibration
+    {"color_symbols", K::Badge, 0xE40A},     // palette
     {"parking_full", K::Badge, 0xE54F},      // local_parking
     {"level_failed", K::Badge, 0xE811},      // sentiment_dissatisfied
     {"video_off", K::Badge, 0xE04C},         // videocam_off

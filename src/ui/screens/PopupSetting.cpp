@@ -10,6 +10,7 @@ void PopupSetting::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
     soundToggle = b.Get<ToggleUI>("soundToggle");
     musicToggle = b.Get<ToggleUI>("musicToggle");
     vibrationToggle = b.Get<ToggleUI>("vibrationToggle");
+    colorSymbolsToggle = b.Get<ToggleUI>("colorSymbolsToggle");
     b.Operation("OnClickTerm", Action(this, &PopupSetting::OnClickTerm));
     b.Operation("OnClickPolicy", Action(this, &PopupSetting::OnClickPolicy));
     b.Operation("OnClickClose", Action(this, &PopupSetting::OnClickClose));
@@ -20,9 +21,11 @@ void PopupSetting::OnEnable() {
     soundToggle->OnSwitch.Add({this, &PopupSetting::OnOffSound});
     musicToggle->OnSwitch.Add({this, &PopupSetting::OnOffMusic});
     vibrationToggle->OnSwitch.Add({this, &PopupSetting::OnOffVibration});
+    colorSymbolsToggle->OnSwitch.Add({this, &PopupSetting::OnOffColorSymbols});
     soundToggle->SetUI(SystemData::SoundOn());
     musicToggle->SetUI(SystemData::MusicOn());
     vibrationToggle->SetUI(SystemData::VibrationOn());
+    colorSymbolsToggle->SetUI(SystemData::ColorSymbolsOn());
 }
 
 void PopupSetting::OnDisable() {
@@ -30,6 +33,7 @@ void PopupSetting::OnDisable() {
     soundToggle->OnSwitch.Remove({this, &PopupSetting::OnOffSound});
     musicToggle->OnSwitch.Remove({this, &PopupSetting::OnOffMusic});
     vibrationToggle->OnSwitch.Remove({this, &PopupSetting::OnOffVibration});
+    colorSymbolsToggle->OnSwitch.Remove({this, &PopupSetting::OnOffColorSymbols});
 }
 
 void PopupSetting::OnOffSound(bool on) { SystemData::SetSoundOn(on); }
@@ -43,6 +47,7 @@ void PopupSetting::OnOffMusic(bool on) {
 }
 
 void PopupSetting::OnOffVibration(bool on) { SystemData::SetVibrationOn(on); }
+void PopupSetting::OnOffColorSymbols(bool on) { SystemData::SetColorSymbolsOn(on); }
 
 void PopupSetting::OnClickTerm() { engine::Browser::OpenURL(LegalLinks::TermsUrl()); }
 void PopupSetting::OnClickPolicy() { engine::Browser::OpenURL(LegalLinks::PrivacyUrl()); }

@@ -1,5 +1,5 @@
 #pragma once
-// The settings: sound, music and vibration switches, and the terms and
+// The settings: sound, music, vibration and colour-symbol switches, and the terms and
 // privacy pages. The switches are read back from storage every time the
 // popup opens, so a change made elsewhere shows; they are listened to only
 // while the popup is open.
@@ -15,6 +15,7 @@ public:
     ToggleUI* soundToggle = nullptr;
     ToggleUI* musicToggle = nullptr;
     ToggleUI* vibrationToggle = nullptr;
+    ToggleUI* colorSymbolsToggle = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -22,6 +23,7 @@ public:
     void OnOffSound(bool on);
     void OnOffMusic(bool on);
     void OnOffVibration(bool on);
+    void OnOffColorSymbols(bool on);
     void OnClickTerm();
     void OnClickPolicy();
     void OnClickClose() { Close(); }

@@ -15,10 +15,12 @@ TEST_F(PopupSettingTest, SwitchesShowTheStoredStateWithoutTellingAnyone) {
     SystemData::SetSoundOn(false);
     SystemData::SetMusicOn(true);
     SystemData::SetVibrationOn(false);
+    SystemData::SetColorSymbolsOn(true);
     PopupSetting* settings = Open(PopupSetting::Instance());
     EXPECT_FALSE(settings->soundToggle->isOn);
     EXPECT_TRUE(settings->musicToggle->isOn);
     EXPECT_FALSE(settings->vibrationToggle->isOn);
+    EXPECT_TRUE(settings->colorSymbolsToggle->isOn);
     EXPECT_TRUE(Music().empty()) << "showing the stored state plays or stops nothing";
 
     settings->Close();
@@ -33,9 +35,12 @@ TEST_F(PopupSettingTest, EachSwitchStoresItsOwnFlag) {
     Click(settings, "panel/soundToggleRow/soundToggle");
     Run(0.3);
     Click(settings, "panel/vibrationToggleRow/vibrationToggle");
+    Run(0.3);
+    Click(settings, "panel/colorSymbolsToggleRow/colorSymbolsToggle");
     EXPECT_FALSE(SystemData::SoundOn());
     EXPECT_FALSE(SystemData::VibrationOn());
     EXPECT_TRUE(SystemData::MusicOn());
+    EXPECT_TRUE(SystemData::ColorSymbolsOn()) << "off by default, on after one tap";
 }
 
 TEST_F(PopupSettingTest, MusicOffStopsAtOnceAndOnRestartsFromTheBeginning) {
