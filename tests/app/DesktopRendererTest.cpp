@@ -126,6 +126,18 @@ TEST_F(DesktopRenderer, OnlyLockedSlotsShowTheAdvertBadge) {
     auto badgePoint = [](engine::GameObject* slot) { return slot->transform().TransformPoint({0.8f, 0, -0.5f}); };
     EXPECT_TRUE(Near(picture.At(target.Project(badgePoint(locked))), LotBackdrop::kAdvertBadge, 12));
     EXPECT_FALSE(Near(picture.At(target.Project(badgePoint(open))), LotBackdrop::kAdvertBadge, 60));
+    // Its white "AD" label stays on the plate: nothing white just above its top edge.
+    {
+        const glm::vec2 topLeft = target.Project(locked->transform().TransformPoint({-0.9f, 0, 0.75f}));
+        const glm::vec2 topRight = target.Project(locked->transform().TransformPoint({0.9f, 0, 0.75f}));
+        int whiteAbove = 0, whiteOn = 0;
+        for (int x = static_cast<int>(topLeft.x); x <= static_cast<int>(topRight.x); ++x) {
+            for (int dy = 2; dy <= 14; ++dy) whiteAbove += Near(picture.At(x, static_cast<int>(topLeft.y) - dy), {1, 1, 1, 1}, 30);
+            for (int dy = 3; dy <= 20; ++dy) whiteOn += Near(picture.At(x, static_cast<int>(topLeft.y) + dy), {1, 1, 1, 1}, 30);
+        }
+        EXPECT_EQ(whiteAbove, 0);
+        EXPECT_GT(whiteOn, 10) << "the label is drawn";
+    }
 
     // Unlocking swaps the looks; the badge goes with the next frame.
     locked->FindChild("GroupAds")->SetActive(false);
