@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/firebase/Parameter.h"
+#include "platform/standin/EventsFile.h"
 
 namespace platform::firebase {
 
@@ -24,7 +25,7 @@ public:
     // Past this size the events file is moved to kEventsFileName + ".1"
     // (replacing the one there) and a new one begun: the newest events are
     // kept, and a long session no longer grows the data folder without end.
-    static constexpr long kMaxEventsFileBytes = 1024 * 1024;
+    static constexpr long kMaxEventsFileBytes = standin::EventsFile::kMaxBytes;
 
     static void LogEvent(std::string_view name, std::span<const Parameter> parameters);
     static void LogEvent(std::string_view name, std::initializer_list<Parameter> parameters) {
