@@ -11,6 +11,8 @@
 #include "kit/ads/AdsMediationController.h"
 #include "kit/ads/impl/BaseShowInterstitialController.h"
 #include "kit/firebase/FirebaseManager.h"
+#include "kit/mmp/MMPManager.h"
+#include "platform/adjust/Adjust.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 #include "platform/levelplay/LevelPlay.h"
@@ -32,6 +34,8 @@ void InstallGameSubsystems() {
             platform::firebase::FirebaseRemoteConfig::DefaultInstance().Reset();
             platform::firebase::FirebaseMessaging::Reset();
             QuorvaneFoundation::Firebase::FirebaseManager::ResetInstance();
+            platform::adjust::Adjust::Reset();
+            QuorvaneFoundation::MMP::MMPManager::ResetInstance();
             QuorvaneFoundation::QuorvaneSDK::ResetRuntimeApiLoaded();
             QuorvaneFoundation::Data::QVNData::SetIsFirstOpen(false);
             GameScreen::nameScreen = NameScreen::Loading;

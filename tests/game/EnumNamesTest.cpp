@@ -18,6 +18,8 @@
 #include "data/SoundKey.h"
 #include "game/EventID.h"
 #include "platform/admob/AdFormat.h"
+#include "platform/adjust/AdjustEnvironment.h"
+#include "platform/adjust/AdjustLogLevel.h"
 
 namespace {
 
@@ -52,6 +54,13 @@ NamedEnum Row(std::string label, const engine::EnumNameTable<Enum, Count>& table
 std::string_view EventName(EventID id) { return EventIDName(id); }
 std::string_view AdmobFormatName(platform::admob::AdFormat format) { return platform::admob::AdFormatName(format); }
 
+using platform::adjust::AdjustEnvironment;
+using platform::adjust::AdjustLogLevel;
+std::string_view EnvironmentName(AdjustEnvironment e) {
+    return engine::NameOf(platform::adjust::kAdjustEnvironmentNames, e);
+}
+std::string_view LogLevelName(AdjustLogLevel l) { return engine::NameOf(platform::adjust::kAdjustLogLevelNames, l); }
+
 TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
     const std::vector<NamedEnum> rows{
         Row("AudioMixGroupType", kAudioMixGroupTypeNames, AudioMixGroupType::Sound,
@@ -68,6 +77,10 @@ TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
         Row("admob::AdFormat", platform::admob::kAdFormatNames, platform::admob::AdFormat::Banner,
             platform::admob::AdFormat::NativeOverlay, &AdmobFormatName, "unknown",
             platform::admob::AdFormat::RewardedInterstitial, "rewarded_interstitial"),
+        Row("AdjustEnvironment", platform::adjust::kAdjustEnvironmentNames, AdjustEnvironment::Sandbox,
+            AdjustEnvironment::Production, &EnvironmentName, "", AdjustEnvironment::Production, "production"),
+        Row("AdjustLogLevel", platform::adjust::kAdjustLogLevelNames, AdjustLogLevel::Verbose,
+            AdjustLogLevel::Suppress, &LogLevelName, "", AdjustLogLevel::Error, "error"),
     };
     for (const NamedEnum& row : rows) {
         SCOPED_TRACE(row.label);

@@ -99,6 +99,14 @@ bool SandboxSection::ChooseEach(std::string_view member, const Json& got, const 
     return true;
 }
 
+void SandboxSection::ReadSecondsOrNever(std::string_view member, std::optional<double>& value) {
+    const Json* got = Find(member);
+    if (!got) return;
+    if (got->is_string() && got->get<std::string>() == "never") value.reset();
+    else if (got->is_number() && std::isfinite(got->get<double>()) && got->get<double>() >= 0) value = got->get<double>();
+    else Fault(member, "a number of seconds from 0 or \"never\"", *got, value ? fmt::format("{}", *value) : "\"never\"");
+}
+
 int SandboxSection::Choose(std::string_view member, const Json& got, const std::vector<std::string_view>& names,
                            std::string_view keeping) const {
     if (got.is_string()) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,8 @@ public:
     void ReadSeconds(std::string_view member, double& value);
     // A share from 0 to 1 (a fill rate).
     void ReadFraction(std::string_view member, double& value);
+    // The same, or the text "never", which gives no value.
+    void ReadSecondsOrNever(std::string_view member, std::optional<double>& value);
     // A text from a fixed list of names.
     template <typename Enum>
     void ReadChoice(std::string_view member, Enum& value,

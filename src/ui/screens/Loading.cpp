@@ -8,6 +8,7 @@
 #include "game/RemoteConfigManager.h"
 #include "kit/ads/AdsMediationController.h"
 #include "kit/firebase/FirebaseManager.h"
+#include "kit/mmp/MMPManager.h"
 #include "ui/screens/ShowAoaController.h"
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -55,8 +56,7 @@ void Loading::StartService(int step, Loading* screen) {
     switch (step) {
         case 2:
             RegisterFirebaseStartup();
-            if (s_initAttribution) s_initAttribution();
-            else engine::Log::Info("Loading: no attribution in this build; attribution stays off");
+            QuorvaneFoundation::MMP::MMPManager::Instance().Initialize();
             break;
         case 3: ads->InitAoa(); break;
         case 4: ads->InitInterstitial(); break;

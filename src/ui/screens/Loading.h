@@ -7,7 +7,6 @@
 // advert question is settled: an advert is ready, the last load failed, or
 // this is the first start of the app (no advert is shown then anyway).
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,9 +29,6 @@ public:
     ShowAoaController* showAppOpenController = nullptr;
     std::shared_ptr<engine::AsyncOperation> asyncOperation;
 
-    // Attribution starts with the services in step 2; its own code installs it.
-    static void SetAttributionSeam(std::function<void()> seam) { s_initAttribution = std::move(seam); }
-
     // Steps 2 to 7 of the start-up, for a run that starts in the game scene
     // without this screen: the same services, started at once.
     static void StartServicesWithoutScreen();
@@ -54,6 +50,4 @@ private:
     // Start-up step `step` (2 to 7); step 1 is the scene load.
     void RunServiceStep(int step);
     static void StartService(int step, Loading* screen);
-
-    static inline std::function<void()> s_initAttribution{};
 };

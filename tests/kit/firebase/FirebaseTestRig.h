@@ -19,6 +19,8 @@
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "kit/firebase/FirebaseManager.h"
+#include "kit/mmp/MMPManager.h"
+#include "platform/adjust/Adjust.h"
 #include "platform/firebase/Crashlytics.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
@@ -46,6 +48,7 @@ public:
         traceSink_ = engine::Trace::AddSink([this](const Json& line) {
             const auto& type = line["type"];
             if (type == "analytics" || type == "property") sent.push_back(line);
+            else if (type == "attribution") attribution.push_back(line);
         });
         logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
             logs.push_back({level, std::string(text)});
@@ -114,7 +117,8 @@ public:
     }
 
     std::filesystem::path dataDir;
-    std::vector<Json> sent;  // analytics and property trace lines
+    std::vector<Json> sent;         // analytics and property trace lines
+    std::vector<Json> attribution;  // attribution trace lines
     std::vector<LogLine> logs;
 
 private:
@@ -124,6 +128,8 @@ private:
         platform::firebase::FirebaseMessaging::Reset();
         platform::firebase::Crashlytics::SetReportUncaughtExceptionsAsFatal(false);
         QuorvaneFoundation::Firebase::FirebaseManager::ResetInstance();
+        QuorvaneFoundation::MMP::MMPManager::ResetInstance();
+        platform::adjust::Adjust::Reset();
     }
 
     std::unique_ptr<engine::Scene> scene_;

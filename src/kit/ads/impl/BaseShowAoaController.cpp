@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "kit/ads/AdsMediationController.h"
-#include "kit/ads/impl/WillShowAnalytics.h"
+#include "kit/analytics/BuiltinAnalytics.h"
 #include "kit/common/KitClock.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
+
+using Analytics::BuiltinAnalytics;
 
 void BaseShowAoaController::ShowIfAvailable() {
     std::int64_t now = Common::KitClock::UnixMilliseconds();
@@ -15,11 +17,11 @@ void BaseShowAoaController::ShowIfAvailable() {
     if (ShouldShowAoa() && !AdsMediationController::IsFullscreenAdsShowing() && farFromFullscreen) {
         AdsMediationController* ads = AdsMediationController::Instance();
         if (ads && ads->IsAoaAvailable()) {
-            WillShowAnalytics::LogWillShowAoa(true, ads->LoadedAoaNetwork(), _placement);
+            BuiltinAnalytics::LogWillShowAoa(true, ads->LoadedAoaNetwork(), _placement);
             ads->ShowAoa(_placement, engine::Delegate<void()>(this, &BaseShowAoaController::InvokeAdClosed));
             return;
         }
-        WillShowAnalytics::LogWillShowAoa(false, ads ? ads->LoadedAoaNetwork() : "none", _placement);
+        BuiltinAnalytics::LogWillShowAoa(false, ads ? ads->LoadedAoaNetwork() : "none", _placement);
     }
     InvokeAdClosed();
 }

@@ -10,6 +10,9 @@
 #include "kit/data/QVNData.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
+
+using Analytics::BuiltinAnalytics;
+
 namespace {
 
 // Placements alive now. The ad-break routine and the completion outlive the
@@ -54,14 +57,14 @@ void BaseShowInterstitialController::Show() {
         AdsMediationController* ads = AdsMediationController::Instance();
         if (ads && ads->IsInterstitialAvailable()) {
             OnPreAdsShowing();
-            WillShowAnalytics::LogWillShowInterstitialAds(true, ads->LoadedInterstitialNetwork(), _placement,
-                                                          GetWillShowInterstitialAdsExtrasParameters());
+            BuiltinAnalytics::LogWillShowInterstitialAds(true, ads->LoadedInterstitialNetwork(), _placement,
+                                                         GetWillShowInterstitialAdsExtrasParameters());
             if (_showAdBreakPanel) ads->StartCoroutine(IEShowAdBreakBeforeInterstitial());
             else RequestInterstitial();
             return;
         }
-        WillShowAnalytics::LogWillShowInterstitialAds(false, ads ? ads->LoadedInterstitialNetwork() : "none",
-                                                      _placement, GetWillShowInterstitialAdsExtrasParameters());
+        BuiltinAnalytics::LogWillShowInterstitialAds(false, ads ? ads->LoadedInterstitialNetwork() : "none",
+                                                     _placement, GetWillShowInterstitialAdsExtrasParameters());
     }
     _onFinished.Invoke();
     OnCannotShowAd();

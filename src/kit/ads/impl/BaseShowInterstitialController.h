@@ -20,7 +20,7 @@
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "kit/ads/impl/WillShowAnalytics.h"
+#include "kit/analytics/BuiltinAnalytics.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
 
@@ -49,7 +49,7 @@ public:
     // The kit draws no panel of its own; the game's placement puts one up.
     virtual void ShowAdBreakPanel() {}
     virtual void HideAdBreakPanel() {}
-    virtual AnalyticsParameters GetWillShowInterstitialAdsExtrasParameters() { return {}; }
+    virtual Analytics::AnalyticsParameters GetWillShowInterstitialAdsExtrasParameters() { return {}; }
     virtual void OnPreAdsShowing() = 0;
     virtual void OnPostAdsShowing() = 0;
     virtual void OnCannotShowAd() {}

@@ -7,6 +7,9 @@
 #include "kit/ads/AdsMediationController.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
+
+using Analytics::BuiltinAnalytics;
+
 namespace {
 
 // The completion arrives from the persistent advert controller a frame after
@@ -33,20 +36,20 @@ void BaseShowRewardedController::Show() {
     std::string network = ads ? ads->LoadedRewardedNetwork() : "none";
     if (engine::Device::facts().internetReachability == engine::NetworkReachability::NotReachable) {
         InvokeOnRewardedAdsNotAvailable();
-        WillShowAnalytics::LogWillShowRewardedAds(available, network, _placement,
-                                                  GetWillShowRewardedAdsExtrasParameters());
+        BuiltinAnalytics::LogWillShowRewardedAds(available, network, _placement,
+                                                 GetWillShowRewardedAdsExtrasParameters());
         OnNoInternetConnection();
         return;
     }
     if (!available) {
-        WillShowAnalytics::LogWillShowRewardedAds(false, network, _placement,
-                                                  GetWillShowRewardedAdsExtrasParameters());
+        BuiltinAnalytics::LogWillShowRewardedAds(false, network, _placement,
+                                                 GetWillShowRewardedAdsExtrasParameters());
         InvokeOnRewardedAdsNotAvailable();
         return;
     }
     OnPreAdsShowing();
     _onRewardedAdsStart.Invoke();
-    WillShowAnalytics::LogWillShowRewardedAds(true, network, _placement, GetWillShowRewardedAdsExtrasParameters());
+    BuiltinAnalytics::LogWillShowRewardedAds(true, network, _placement, GetWillShowRewardedAdsExtrasParameters());
     BaseShowRewardedController* self = this;
     ads->ShowRewardedAds(_placement, AdsMediationController::Callback::FromLambda(this, [self] {
                              if (IsLive(self)) self->InvokeOnRewaredAdsFailedToShow();

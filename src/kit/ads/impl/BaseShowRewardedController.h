@@ -12,7 +12,7 @@
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
-#include "kit/ads/impl/WillShowAnalytics.h"
+#include "kit/analytics/BuiltinAnalytics.h"
 
 namespace QuorvaneFoundation::Ads::Impl {
 
@@ -34,7 +34,7 @@ public:
     OnRewardedClosedEvent& OnRewardedAdsClosed() { return _onRewardedAdsClosed; }
 
     virtual void Show();
-    virtual AnalyticsParameters GetWillShowRewardedAdsExtrasParameters() { return {}; }
+    virtual Analytics::AnalyticsParameters GetWillShowRewardedAdsExtrasParameters() { return {}; }
     virtual void InvokeOnRewardedAdsNotAvailable();
     virtual void InvokenOnRewardedAdsClosed(bool success);
     virtual void OnPreAdsShowing() = 0;
