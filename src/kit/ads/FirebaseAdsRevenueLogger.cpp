@@ -22,7 +22,8 @@ std::string_view AdmobFormatName(AdTrace::Format format) {
         case AdTrace::Format::Rewarded: return "rewarded";
         case AdTrace::Format::RewardedInterstitial: return "rewarded_interstitial";
         case AdTrace::Format::AppOpen: return "app_open";
-        case AdTrace::Format::NativeOverlay: return {};
+        case AdTrace::Format::NativeOverlay:
+        case AdTrace::Format::Consent: return {};
     }
     return {};
 }

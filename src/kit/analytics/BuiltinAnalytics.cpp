@@ -1,6 +1,7 @@
 #include "kit/analytics/BuiltinAnalytics.h"
 
 #include "engine/Device.h"
+#include "kit/ads/BaseAdsMediation.h"
 #include "kit/config/QuorvaneAppSettingsLoader.h"
 #include "kit/firebase/FirebaseManager.h"
 #include "kit/mmp/MMPManager.h"
@@ -36,7 +37,23 @@ void LogShowSuccess(std::string_view eventName, const std::string* token, Parame
     if (token) MMP::MMPManager::Instance().LogEvent(*token);
 }
 
+void LogShowSuccessOf(Ads::BaseAdsMediation::ShowSuccess kind, const AnalyticsParameters& parameters) {
+    using Kind = Ads::BaseAdsMediation::ShowSuccess;
+    switch (kind) {
+        case Kind::Banner: BuiltinAnalytics::LogBannerShowSuccess(parameters); return;
+        case Kind::CollapsibleBanner: BuiltinAnalytics::LogCollapsibleBannerShowSuccess(parameters); return;
+        case Kind::Mrec: BuiltinAnalytics::LogMrecShowSuccess(parameters); return;
+        case Kind::Inter: BuiltinAnalytics::LogInterShowSuccess(parameters); return;
+        case Kind::Rewarded: BuiltinAnalytics::LogRewardedShowSuccess(parameters); return;
+        case Kind::RewardedInter: BuiltinAnalytics::LogRewardedInterShowSuccess(parameters); return;
+        case Kind::Aoa: BuiltinAnalytics::LogAOAShowSuccess(parameters); return;
+        case Kind::NativeOverlay: BuiltinAnalytics::LogNativeOverlayShowSuccess(parameters); return;
+    }
+}
+
 }  // namespace
+
+void BuiltinAnalytics::InstallShowSuccessSink() { Ads::BaseAdsMediation::SetShowSuccessSink(&LogShowSuccessOf); }
 
 const std::string& BuiltinAnalytics::WillShowInterstitialAdsEventToken() {
     return Settings().AndroidWillShowInterstitialEventToken;

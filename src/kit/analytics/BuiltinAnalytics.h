@@ -45,6 +45,10 @@ public:
     static void LogNativeShowSuccess(ParameterList parameters);
     static void LogNativeOverlayShowSuccess(ParameterList parameters);
 
+    // Makes these the operations the advert adapters report show successes
+    // through (BaseAdsMediation's show-success sink).
+    static void InstallShowSuccessSink();
+
     // The attribution tokens of the first two will-show events.
     static const std::string& WillShowInterstitialAdsEventToken();
     static const std::string& WillShowRewardedAdsEventToken();

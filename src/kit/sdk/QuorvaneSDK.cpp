@@ -5,6 +5,7 @@
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "kit/ads/AdsMediationController.h"
+#include "kit/analytics/BuiltinAnalytics.h"
 #include "kit/common/KitClock.h"
 #include "kit/common/QDebug.h"
 #include "kit/common/QVNMainThreadDispatcher.h"
@@ -35,6 +36,8 @@ void QuorvaneSDK::Awake() {
 }
 
 void QuorvaneSDK::Init() {
+    // Before the adapters can report a first impression.
+    Analytics::BuiltinAnalytics::InstallShowSuccessSink();
     _adsMediationController = Ads::AdsMediationController::Instance();
     _mainThreadDispatcher = Common::QVNMainThreadDispatcher::Instance();
 

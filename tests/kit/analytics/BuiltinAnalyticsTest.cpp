@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Device.h"
+#include "kit/ads/ScriptedAdsMediation.h"
 #include "kit/analytics/BuiltinAnalytics.h"
 #include "kit/mmp/AttributionTestRig.h"
 
@@ -116,6 +117,23 @@ TEST(BuiltinAnalytics, WillShowSendsFourTextParametersThenTheExtrasAndCountsTheT
             token.empty() ? std::vector<std::string>{} : std::vector<std::string>{token, token};
         EXPECT_EQ(rig.CountedTokens(), counted);
     }
+}
+
+TEST(BuiltinAnalytics, AnAdaptersShowSuccessArrivesThroughTheInstalledSink) {
+    AttributionRig rig;
+    rig.StartServices();
+    BuiltinAnalytics::InstallShowSuccessSink();
+    testrig::ScriptedAdsMediation levelPlay("ironSource");
+    levelPlay.ShowInterstitial("replay");
+    levelPlay.LogInterShowSuccessEvent();
+    levelPlay.LogRewardedInterShowSuccessEvent();
+    QuorvaneFoundation::Ads::BaseAdsMediation::SetShowSuccessSink(nullptr);
+
+    auto sent = rig.AnalyticsLines("inter_show_success");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["params"], Json::parse(R"([["ad_platform","ironSource"],["placement","replay"]])"));
+    EXPECT_EQ(rig.AnalyticsLines("rewarded_inter_show_success").size(), 1u);
+    EXPECT_EQ(rig.CountedTokens(), std::vector<std::string>{AttributionRig::Settings().AndroidInterShowSuccessEventToken});
 }
 
 TEST(BuiltinAnalytics, TheTokenPropertiesAreTheSettingsFirstTwoTokens) {
