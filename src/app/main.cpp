@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/audio/AudioCommands.h"
 #include "app/desktop/DesktopGame.h"
 #include "tools/Autoplay.h"
 #include "tools/LevelCommands.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     commands.AddPassthrough("settings", "Import and show the app settings (advert unit ids, tokens, keys)",
                             [](const CommonOptions& common, const std::vector<std::string>& words) {
                                 return SettingsCommands::Run(words, common.dataDir, std::cout, std::cerr);
+                            });
+    commands.AddPassthrough("audio", "Render a trace's sound mix or every clip as WAV files, with their levels",
+                            [](const CommonOptions&, const std::vector<std::string>& words) {
+                                return AudioCommands::Run(words, std::cout, std::cerr);
                             });
     commands.Add("autoplay", "Play levels headless through the real input path, guided by the solver",
                  [](CLI::App& sub, const CommonOptions& common) -> CommandLine::Action {

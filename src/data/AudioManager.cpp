@@ -76,6 +76,10 @@ void AudioManager::PlaySound(SoundKey soundKey) {
         player = CreatePlayer(sound.clip, sound.volume, sound.pitch, false, sound.audioMixGroupType);
         sound.audioSources.push_back(player);
     }
+    if (!sound.variants.empty()) {
+        player->clip = sound.variants[sound.nextVariant % sound.variants.size()];
+        sound.nextVariant = (sound.nextVariant + 1) % sound.variants.size();
+    }
     player->Play();
     // The fields are built before Emit can see that nobody listens, so the
     // guard is what keeps a sound from allocating in an untraced game.

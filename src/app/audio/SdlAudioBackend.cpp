@@ -17,7 +17,9 @@ constexpr int kChunkSize = 1024;  // frames per mix: about 23 ms of latency
 // halted; the rest is for overlapping sounds. When every sound channel is
 // busy the oldest sound gives way.
 constexpr int kMusicChannels = 2;
-constexpr int kChannelCount = 32;
+constexpr int kChannelCount = kMusicChannels + MixRules::kSoundChannels;
+// The longest mix the hook expects; a longer one is limited in parts.
+constexpr int kLimiterBlockFrames = 4 * kChunkSize;
 
 Mix_Chunk* LoadChunk(std::vector<std::uint8_t>& samples, ClipBaker::Layout layout) {
     if (layout == ClipBaker::Layout::kPcm16)
@@ -64,6 +66,11 @@ bool SdlAudioBackend::Open(const std::vector<engine::AudioClip>& clips) {
     for (const auto& clip : clips)
         if (baking_.insert(clip.name).second) toMake.push_back(clip);
     baker_ = std::make_unique<ClipBaker>(std::move(toMake), format_);
+    if (MixRules::Game().limiter && format == AUDIO_S16SYS) {
+        limiter_ = std::make_unique<PeakLimiter>(frequency, channels);
+        limiterFrames_.assign(static_cast<std::size_t>(kLimiterBlockFrames * channels), 0.0f);
+        Mix_SetPostMix(&SdlAudioBackend::LimitMix, this);
+    }
     return true;
 }
 
@@ -103,6 +110,8 @@ void SdlAudioBackend::Close() {
     baker_.reset();
     baking_.clear();
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);  // returns once no mix is running in it
+        limiter_.reset();
         Mix_HaltChannel(-1);
         for (auto& [name, made] : chunks_) Mix_FreeChunk(made.chunk);
         chunks_.clear();
@@ -130,10 +139,17 @@ engine::AudioVoiceId SdlAudioBackend::Play(const engine::AudioPlayRequest& reque
     // A sound not made yet is skipped: by the time it is, its moment has passed.
     if (waiting && !request.loop) return engine::kNoVoice;
     Group group = GroupOf(request.mixerGroup);
+    if (group == kSound && !request.loop) {
+        if (engine::AudioVoiceId merged = ApplyVoiceRules(request)) return merged;
+    }
     int channel = FreeChannel(group);
     if (channel < 0) {
         channel = OldestChannel(group);
-        if (channel < 0) return engine::kNoVoice;
+        if (channel < 0) {
+            voiceRules_.Forget(nextVoice_);
+            return engine::kNoVoice;
+        }
+        voiceRules_.Forget(channels_[channel].voice);
         Mix_HaltChannel(channel);
     }
     Channel& slot = channels_[channel];
@@ -153,6 +169,43 @@ engine::AudioVoiceId SdlAudioBackend::Play(const engine::AudioPlayRequest& reque
     return slot.voice;
 }
 
+engine::AudioVoiceId SdlAudioBackend::ApplyVoiceRules(const engine::AudioPlayRequest& request) {
+    // Real time: starts asked for in one frame share a tick and merge.
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    for (;;) {
+        const VoiceRules::Verdict verdict = voiceRules_.Admit(request.clip.name, now, request.clip.length, nextVoice_);
+        if (verdict.giveWay) {
+            const int older = ChannelOf(verdict.giveWay);
+            if (older >= 0) {
+                // The fading channel stays busy until the fade ends; the
+                // voice it played is over for its player now.
+                Mix_FadeOutChannel(older, static_cast<int>(std::lround(MixRules::Game().fadeOutSeconds * 1000.0)));
+                channels_[older].voice = engine::kNoVoice;
+            }
+        }
+        if (!verdict.mergedInto) return engine::kNoVoice;
+        if (ChannelOf(verdict.mergedInto) >= 0) return verdict.mergedInto;
+        // The voice it would merge into lost its channel meanwhile: ask again without it.
+        voiceRules_.Forget(verdict.mergedInto);
+    }
+}
+
+void SdlAudioBackend::LimitMix(void* self, std::uint8_t* stream, int bytes) {
+    auto& backend = *static_cast<SdlAudioBackend*>(self);
+    if (!backend.limiter_) return;
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(Sint16);
+    const auto channels = static_cast<std::size_t>(std::max(1, backend.format_.channels));
+    std::vector<float>& block = backend.limiterFrames_;
+    for (std::size_t done = 0; done < count; done += block.size()) {
+        const std::size_t n = std::min(block.size(), count - done);
+        for (std::size_t i = 0; i < n; ++i) block[i] = static_cast<float>(samples[done + i]) / 32768.0f;
+        backend.limiter_->Process(block.data(), n / channels);
+        for (std::size_t i = 0; i < n; ++i)
+            samples[done + i] = static_cast<Sint16>(std::lround(std::clamp(block[i] * 32768.0f, -32768.0f, 32767.0f)));
+    }
+}
+
 void SdlAudioBackend::ReportMissing(std::string_view name) {
     // Once per name: a missing clip asked for every frame must not flood the log.
     if (std::find(missingReported_.begin(), missingReported_.end(), name) != missingReported_.end()) return;
@@ -163,6 +216,7 @@ void SdlAudioBackend::ReportMissing(std::string_view name) {
 void SdlAudioBackend::Stop(engine::AudioVoiceId voice) {
     int channel = ChannelOf(voice);
     if (channel < 0) return;
+    voiceRules_.Forget(voice);
     Mix_HaltChannel(channel);
     channels_[channel].voice = engine::kNoVoice;
     channels_[channel].waitingFor.clear();
@@ -214,6 +268,6 @@ int SdlAudioBackend::ChannelOf(engine::AudioVoiceId voice) const {
 
 void SdlAudioBackend::ApplyVolume(int channel) {
     const Channel& slot = channels_[channel];
-    float gain = slot.mute ? 0.0f : std::clamp(slot.volume, 0.0f, 1.0f) * groupVolume_[slot.group];
+    float gain = slot.mute ? 0.0f : std::clamp(slot.volume, 0.0f, 1.0f) * groupVolume_[slot.group] * MixRules::Game().masterLevel;
     Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }

@@ -8,6 +8,11 @@
 // group by their mixer group name, each group with a volume of its own.
 // SDL_mixer cannot change pitch, so pitch is ignored here.
 //
+// The mix follows MixRules::Game(): a one-shot start is merged or makes an
+// older voice of its clip family give way (VoiceRules), every channel is
+// scaled by the master level, and a PeakLimiter runs on the finished mix
+// (SDL_mixer's post-mix hook) when the device takes 16-bit samples.
+//
 // A device that cannot be opened leaves the back end silent after one
 // warning line: Play then starts nothing and the game runs on.
 //
@@ -26,6 +31,8 @@
 #include <vector>
 
 #include "app/audio/ClipBaker.h"
+#include "app/audio/PeakLimiter.h"
+#include "app/audio/VoiceRules.h"
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
@@ -81,6 +88,10 @@ private:
     int OldestChannel(Group group) const;
     void ApplyVolume(int channel);
     void ReportMissing(std::string_view name);
+    // A one-shot start after VoiceRules: the voice it merged into, or
+    // kNoVoice to start it (an older voice may have been faded out).
+    engine::AudioVoiceId ApplyVoiceRules(const engine::AudioPlayRequest& request);
+    static void LimitMix(void* self, std::uint8_t* stream, int bytes);
 
     bool open_ = false;
     bool subsystemUp_ = false;
@@ -92,4 +103,8 @@ private:
     float groupVolume_[kGroupCount] = {1.0f, 1.0f};
     engine::AudioVoiceId nextVoice_ = 1;
     std::vector<std::string> missingReported_;
+    VoiceRules voiceRules_{MixRules::Game()};
+    // Touched only on the audio thread once the hook is set.
+    std::unique_ptr<PeakLimiter> limiter_;
+    std::vector<float> limiterFrames_;
 };
