@@ -94,6 +94,7 @@ TEST_F(AudioManagerTest, OverlappingPlaysGrowThePlayersAndFinishedOnesAreReused)
 TEST_F(AudioManagerTest, OnlyTheBusyPlayersAreSkipped) {
     // Players copy the clip when they are made: the first gets a long one,
     // the second a short one.
+    Sound(SoundKey::CarHit).variants.clear();
     Sound(SoundKey::CarHit).clip.length = 5.0f;
     manager->PlaySound(SoundKey::CarHit);
     Sound(SoundKey::CarHit).clip.length = 0.1f;
@@ -104,6 +105,15 @@ TEST_F(AudioManagerTest, OnlyTheBusyPlayersAreSkipped) {
     manager->PlaySound(SoundKey::CarHit);
     EXPECT_EQ(players.size(), 2u);
     EXPECT_TRUE(players[1]->isPlaying()) << "the second, idle, player takes the play";
+}
+
+TEST_F(AudioManagerTest, ASoundsVariantsPlayInTurn) {
+    const std::vector<engine::AudioClip> variants = Sound(SoundKey::PassengerSit).variants;
+    ASSERT_GE(variants.size(), 3u) << "the most frequent sound has variants";
+    for (std::size_t i = 0; i <= variants.size(); ++i) manager->PlaySound(SoundKey::PassengerSit);
+    ASSERT_EQ(backend.plays().size(), variants.size() + 1);
+    for (std::size_t i = 0; i <= variants.size(); ++i)
+        EXPECT_EQ(backend.plays()[i].request.clip, variants[i % variants.size()]) << "play " << i;
 }
 
 TEST_F(AudioManagerTest, PlayersCarryTheEntrysClipVolumePitchAndGroup) {

@@ -1,6 +1,6 @@
 #pragma once
 // Renders clips on a worker thread, so start-up does not wait for the
-// synthesis (the 16 s tune alone takes tens of milliseconds). The shortest
+// synthesis (the 48 s tune alone takes about a fifth of a second). The shortest
 // clips come first: the sounds of the first taps are ready long before the
 // music. Each finished clip is handed over once, already in the device's
 // sample layout, through TakeReady on the thread that owns the mixer.

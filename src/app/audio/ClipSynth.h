@@ -2,8 +2,10 @@
 // Renders the game's clips from code: the game ships no recorded audio.
 // Each clip name has its own small recipe (a click, an engine starting, a
 // bump, a horn, fireworks, a seat, a jingle, two stings, a looping tune);
-// output is mono, peak-normalised to just under full scale, and exactly the
-// clip's length long. The recipes are deterministic, so a clip renders the
+// output is mono, exactly the clip's length long, and made as loud as every
+// other clip (LoudnessMeter), so the content's volumes alone set the mix.
+// "name_N" is variant N of the recipe "name": a little higher or lower, with
+// noise of its own. The recipes are deterministic, so a clip renders the
 // same samples every start-up.
 
 #include <string_view>

@@ -23,6 +23,7 @@ struct MixRules {
     double fadeOutSeconds = 0;
     bool limiter = false;
 
-    // The rules the game plays by.
-    static MixRules Game() { return {}; }
+    // The rules the game plays by: -2.5 dB of headroom, three voices of a
+    // family at most, starts within 40 ms (two or three frames) as one.
+    static MixRules Game() { return {0.75f, 3, 0.04, 0.012, true}; }
 };
