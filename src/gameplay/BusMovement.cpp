@@ -253,6 +253,13 @@ void BusMovement::FirstLegDone() {
 void BusMovement::SecondLegDone() {
     BusParking* slot = targetParking_;
     if (!slot) return;
+    // The vehicle steers toward the stop point at a limited rate and may
+    // arrive a few degrees off: it stands square to its slot from here on,
+    // before any passenger takes the seats' places.
+    if (slot->entryPoint && slot->stopPoint) {
+        const glm::vec3 d = slot->stopPoint->position() - slot->entryPoint->position();
+        if (d.x * d.x + d.z * d.z > 1e-6f) transform().SetRotation(engine::rot::LookRotation({d.x, 0.0f, d.z}));
+    }
     EnteredParkingLot(slot);  // posts the arrival; boarding starts inside
     OnMoveParkingFinish.Invoke(this);
 }

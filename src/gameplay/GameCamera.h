@@ -1,6 +1,10 @@
 #pragma once
-// Fits the scene camera to the screen once: narrow screens keep a 20-unit-wide
-// view at the camera's distance, wider ones a fixed height.
+// Fits the scene camera to the screen: narrow screens keep a 20-unit-wide
+// view at the camera's distance, wider ones a fixed height. Then the picture
+// is framed between the HUD's bars: the camera slides along its up axis (and,
+// where the band is too short, widens its view) so that the lot's bottom kerb
+// stands above the booster bar and the far end of the queue below the top
+// bar. A screen whose picture already fits keeps the scene's own pose.
 
 #include <glm/glm.hpp>
 
@@ -16,23 +20,40 @@ public:
     // The play camera's pose when the scene asset names none.
     static inline const glm::vec3 kPosition{0.0f, 76.18f, -51.34f};
     static inline const glm::vec3 kEuler{55.0f, 0.0f, 0.0f};
+    // What must show between the bars, world points: the lot's bottom kerb
+    // and the head of a passenger standing at the queue's last place.
+    static inline const glm::vec3 kFrameBottom{0.0f, 0.0f, -13.85f};
+    static inline const glm::vec3 kFrameTop{7.333f, 1.5f, 24.1f};
+    // The game canvas's bars, layout units: the top bar and the booster row
+    // with its margin under it (Layouts/GameCanvas).
+    static constexpr float kTopBarHeight = 210.0f, kBottomBarHeight = 180.0f;
+
+    struct View {
+        glm::vec3 position;
+        float fieldOfView;  // vertical, degrees
+    };
 
     engine::Camera* mainCamera = nullptr;
-
-private:
-    void Fit();
-    float fittedAspect_ = 0;
-
-public:
 
     void Start() override;
     // A window reshaped in play gets its view refitted.
     void LateUpdate() override;
-    // The vertical field of view, degrees, for a width / height aspect.
+    // The vertical field of view, degrees, for a width / height aspect, before
+    // framing.
     static float FieldOfViewFor(float aspect);
-    // Where a world point shows in a view of this aspect from this pose:
-    // (0, 0) bottom-left to (1, 1) top-right of the picture; outside that
-    // square the point is off screen.
+    // The camera's framed view for a screen of this aspect, from the pose
+    // the scene gives it.
+    static View FitFor(float aspect, const glm::vec3& position = kPosition, const glm::vec3& euler = kEuler);
+    // Where a world point shows in the framed view for this aspect: (0, 0)
+    // bottom-left to (1, 1) top-right of the picture; outside that square
+    // the point is off screen.
     static glm::vec2 ViewportPoint(const glm::vec3& world, float aspect, const glm::vec3& position = kPosition,
                                    const glm::vec3& euler = kEuler);
+    // The share of the picture's height each bar covers at this aspect.
+    static glm::vec2 BarShares(float aspect);
+
+private:
+    void Fit();
+    float fittedAspect_ = 0;
+    glm::vec3 scenePosition_{kPosition};
 };

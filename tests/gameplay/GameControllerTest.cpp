@@ -361,6 +361,23 @@ TEST_F(GameControllerTest, JoinersWalkFromTheLastPlaceThroughTheCornerToTheirOwn
 
 // Two vehicles leave one after the other with the last passengers: the win
 // waits for the second to finish its drive, which is never cut short.
+// A vehicle steers toward its stop point at a limited rate; whatever angle it
+// arrives at, it stands square to its slot once parked.
+TEST_F(GameControllerTest, ParkedVehiclesStandSquareToTheirSlots) {
+    WriteLayout(1, 3, 0);
+    WriteLevel(1, {{.x = 10, .y = -5}, {.x = -7.5, .y = -5}}, {1, 1, 1, 1, 1, 1, 1, 1});
+    StartGame(1);
+    Run(2.0);
+    for (BusMovement* v : {VehicleAt(8, -4), VehicleAt(-6, -4)}) {
+        ASSERT_NE(v, nullptr);
+        v->Move();
+        ASSERT_TRUE(RunUntil([&] { return v->isEnteredParkingLot; }, 5.0));
+        const glm::vec3 forward = v->transform().forward();
+        EXPECT_NEAR(forward.x, 0.0f, 1e-4f) << "the slots of this layout point straight up the screen";
+        EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(GameControllerTest, TheWinWaitsForEveryVehicleStillDrivingOut) {
     WriteLayout(1, 4, 0);
     WriteLevel(1, {{.x = -8, .y = -10}, {.color = 1, .x = 8, .y = -10}}, {0, 1, 0, 1, 0, 1, 0, 1});

@@ -1,0 +1,43 @@
+// The play camera's framing: the lot and the whole queue show between the
+// HUD's bars on every phone shape.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/GameCamera.h"
+
+namespace {
+
+TEST(GameCamera, TheLotAndTheWholeQueueShowBetweenTheBarsOnEveryShape) {
+    struct Shape {
+        const char* name;
+        float aspect;
+    };
+    for (Shape s : {Shape{"9:21", 9.0f / 21.0f}, Shape{"9:20", 9.0f / 20.0f}, Shape{"9:16", 9.0f / 16.0f},
+                    Shape{"2:3", 2.0f / 3.0f}, Shape{"3:4", 3.0f / 4.0f}}) {
+        SCOPED_TRACE(s.name);
+        const glm::vec2 bars = GameCamera::BarShares(s.aspect);
+        const glm::vec2 bottom = GameCamera::ViewportPoint(GameCamera::kFrameBottom, s.aspect);
+        const glm::vec2 top = GameCamera::ViewportPoint(GameCamera::kFrameTop, s.aspect);
+        EXPECT_GE(bottom.y, bars.y - 1e-3f) << "the lot's bottom kerb is under the booster bar";
+        EXPECT_LE(top.y, 1.0f - bars.x + 1e-3f) << "the queue's far end is under the top bar";
+        // The lot's painted sides stay on the screen.
+        for (float x : {-9.0f, 9.0f}) {
+            const glm::vec2 side = GameCamera::ViewportPoint({x, 0.0f, -13.5f}, s.aspect);
+            EXPECT_GE(side.x, 0.0f);
+            EXPECT_LE(side.x, 1.0f);
+        }
+    }
+}
+
+TEST(GameCamera, AShapeWhosePictureFitsKeepsTheScenePose) {
+    // Tall phones have room to spare above and below: nothing moves.
+    const GameCamera::View view = GameCamera::FitFor(9.0f / 20.0f);
+    EXPECT_EQ(view.position, GameCamera::kPosition);
+    EXPECT_FLOAT_EQ(view.fieldOfView, GameCamera::FieldOfViewFor(9.0f / 20.0f));
+    // The 9:16 picture is too tall for its band: it widens and slides.
+    const GameCamera::View phone = GameCamera::FitFor(9.0f / 16.0f);
+    EXPECT_GT(phone.fieldOfView, GameCamera::FieldOfViewFor(9.0f / 16.0f));
+    EXPECT_NE(phone.position, GameCamera::kPosition);
+}
+
+}  // namespace
