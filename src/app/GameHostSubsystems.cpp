@@ -9,6 +9,8 @@
 #include "gameplay/GameSnapshot.h"
 #include "game/RemoteConfigManager.h"
 #include "kit/ads/AdsMediationController.h"
+#include "kit/ads/AdsMediationFactory.h"
+#include "kit/ads/IronSourceAdsMediation.h"
 #include "kit/ads/impl/BaseShowInterstitialController.h"
 #include "kit/firebase/FirebaseManager.h"
 #include "kit/mmp/MMPManager.h"
@@ -48,6 +50,11 @@ void InstallGameSubsystems() {
         GameHost::AddStartupHook("kit-ads", [](GameHost&) {
             QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
             QuorvaneFoundation::Ads::AdsMediationController::ResetFullscreenState();
+            // The game's networks; installed at every start, since tests put scripted ones in their place.
+            QuorvaneFoundation::Ads::AdsMediationFactory::Install({
+                .makePrimary = [] { return std::make_unique<QuorvaneFoundation::Ads::IronSourceAdsMediation>(); },
+                .makeAdmob = {},
+            });
         });
         // The loading scene starts the kit and its services itself; a run
         // that starts anywhere else gets the same start at once, minus the bar.

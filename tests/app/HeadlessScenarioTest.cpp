@@ -240,6 +240,52 @@ TEST_F(HeadlessScenarioTest, FillingEverySlotWithoutAMatchEndsInTheFailedPopup) 
     EXPECT_EQ(after["level"], 1) << "a lost level is played again";
 }
 
+auto Ad(const std::string& format, const std::string& action) {
+    return [=](const json& l) {
+        return l.value("type", "") == "ad" && l.value("format", "") == format && l.value("action", "") == action;
+    };
+}
+
+// The continue offer's rewarded advert through the LevelPlay stand-in: a test
+// advert watched past its 5 s earns the continue, one closed at 2 s does not
+// and the player then gives up. Game time stands still while it shows.
+TEST_F(HeadlessScenarioTest, TheContinueAdvertRevivesThePlayOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        const char* script;
+        bool revived;
+    };
+    for (const Case c : {Case{"ContinueAdvertWatched.json", true}, Case{"ContinueAdvertClosedEarly.json", false}}) {
+        SCOPED_TRACE(c.script);
+        std::vector<json> lines = Play(c.script, {kScripts / "OutOfSpaceLevel"});
+        const auto shown = IndexOf(lines, Popup("TestAdvert", "show"));
+        const auto closed = IndexOf(lines, Popup("TestAdvert", "close"));
+        ASSERT_GE(shown, 0) << "the rewarded advert was never on screen";
+        ASSERT_GT(closed, shown);
+        EXPECT_EQ(lines[static_cast<std::size_t>(shown)]["t"], lines[static_cast<std::size_t>(closed)]["t"])
+            << "the game is paused while the advert shows";
+        const double watched = (lines[static_cast<std::size_t>(closed)]["frame"].get<double>() -
+                                lines[static_cast<std::size_t>(shown)]["frame"].get<double>()) / 60.0;
+        EXPECT_NEAR(watched, c.revived ? 5.5 : 2.0, 2 * kFrame);
+
+        const auto rewarded = IndexOf(lines, Ad("rewarded", "rewarded"), closed);
+        const auto notRewarded = IndexOf(lines, Ad("rewarded", "not_rewarded"), closed);
+        const auto offerGone = IndexOf(lines, Popup("PopupContinue", "close"), closed);
+        const auto ended = IndexOf(lines, Analytics("level_end"));
+        if (c.revived) {
+            EXPECT_GE(rewarded, 0);
+            EXPECT_LT(notRewarded, 0);
+            EXPECT_GE(offerGone, 0) << "the continue closes the offer and play goes on";
+            EXPECT_LT(ended, 0);
+            EXPECT_EQ(Snapshot(lines, "revived")["play"]["isEndGame"], false);
+        } else {
+            EXPECT_LT(rewarded, 0);
+            EXPECT_GE(notRewarded, 0);
+            EXPECT_GE(IndexOf(lines, Popup("PopupFailed", "show"), closed), 0);
+            EXPECT_GT(ended, closed) << "the play ends only when the player gives up";
+        }
+    }
+}
+
 // Runs through the game in this process or through the program, so the
 // store is known to be read back both by a fresh host and by a new process.
 struct Launcher {

@@ -109,7 +109,7 @@ TEST(KitScriptSteps, TheNetworkStepIsWhatTheRewardedPlacementReportsAsHasInterne
         std::vector<json> asked = run.Analytics("will_show_rewarded");
         ASSERT_EQ(asked.size(), 1u) << network;
         EXPECT_EQ(Param(asked[0], "has_internet"), network == std::string("online") ? "True" : "False") << asked[0];
-        EXPECT_EQ(Param(asked[0], "has_ads"), "False") << "no network fills adverts yet";
+        EXPECT_EQ(Param(asked[0], "has_ads"), "True") << "the LevelPlay stand-in loaded a rewarded video at start-up";
     }
     EXPECT_EQ(engine::Device::facts().internetReachability, engine::NetworkReachability::ViaLocalAreaNetwork)
         << "the next run starts online again";
