@@ -64,7 +64,7 @@ TEST(AttributionHeadless, TheWinPopupsRewardClickIsAWillShowEventCountedByItsTok
             order.push_back("win");
         if (type == "analytics" && line.value("name", "") == "will_show_rewarded") {
             order.push_back("will_show_rewarded");
-            EXPECT_EQ(line["params"][0], json::parse(R"(["has_ads","False"])")) << "no network fills adverts yet";
+            EXPECT_EQ(line["params"][0], json::parse(R"(["has_ads","True"])")) << "the LevelPlay stand-in has a video loaded";
         }
         if (type == "attribution" && line.value("action", "") == "start") order.push_back("start");
         if (type == "attribution" && line.value("action", "") == "event") {

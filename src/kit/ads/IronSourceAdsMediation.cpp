@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Routine.h"
+#include "kit/ads/FirebaseAdsRevenueLogger.h"
 #include "kit/common/QVNMainThreadDispatcher.h"
 #include "kit/config/QuorvaneAppSettingsLoader.h"
 #include "kit/util/PlatformUtil.h"
@@ -356,6 +357,15 @@ void IronSourceAdsMediation::HandleImpressionDataReady(const lp::LevelPlayImpres
     if (!placement.empty() && placement.find("nrec") != std::string::npos) kind = "mrec";
     if (kind == "mrec") LogMrecShowSuccessEvent();
     else if (kind == "banner") LogBannerShowSuccessEvent();
+    // The names as delivered (empty when missing); no revenue counts as 0.
+    const std::string adNetwork = data.adNetwork.value_or("");
+    const std::string instanceName = data.instanceName.value_or("");
+    const std::string adUnit = data.adUnit.value_or("");
+    FirebaseAdsRevenueLogger::LogLevelPlayImpression({.adNetwork = adNetwork,
+                                                      .instanceName = instanceName,
+                                                      .adUnit = adUnit,
+                                                      .placement = placement,
+                                                      .revenue = data.revenue.value_or(0.0)});
 }
 
 void IronSourceAdsMediation::OnApplicationPause(bool paused) { lp::LevelPlay::OnApplicationPause(paused); }

@@ -20,9 +20,19 @@ TestAdvert::ViewBuilder& Builder() {
     return builder;
 }
 
+// The layout may nest its widgets as it likes; they are found by name.
+engine::GameObject* FindDescendant(engine::GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (std::size_t i = 0; i < root->childCount(); ++i) {
+        engine::GameObject* child = root->GetChild(i);
+        if (child->name() == name) return child;
+        if (engine::GameObject* found = FindDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+
 void SetText(engine::GameObject* root, std::string_view child, std::string_view text) {
-    if (!root) return;
-    engine::GameObject* object = root->FindChild(child);
+    engine::GameObject* object = FindDescendant(root, child);
     if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->SetText(text);
 }
 
@@ -56,10 +66,10 @@ void TestAdvert::Begin(TestAdvertRequest request) {
     request_ = std::move(request);
     s_current = this;
     if (view_) {
-        engine::GameObject* close = view_->FindChild("Close");
+        engine::GameObject* close = FindDescendant(view_, "Close");
         close_ = close ? close->GetComponent<engine::Button>() : nullptr;
         if (close_) close_->onClick.Add(engine::Delegate<void()>(this, &TestAdvert::Close));
-        engine::GameObject* countdown = view_->FindChild("countdown");
+        engine::GameObject* countdown = FindDescendant(view_, "countdown");
         countdown_ = countdown ? countdown->GetComponent<engine::Text>() : nullptr;
         SetText(view_, "network", request_.network);
         SetText(view_, "format", request_.format);
