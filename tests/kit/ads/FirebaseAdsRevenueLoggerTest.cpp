@@ -94,6 +94,27 @@ TEST(FirebaseAdsRevenueLogger, LevelPlayImpressionsPutTheCurrencyBeforeTheValue)
     }
 }
 
+TEST(FirebaseAdsRevenueLogger, ANetworkReportsFromItsOwnThreadAndEachRecordIsSentOnce) {
+    AttributionRig rig;
+    rig.StartServices();
+    auto& backend = platform::standin::StandInBackend::Get();
+    bool onWorker = false;
+    for (int i = 0; i < 3; ++i) {
+        backend.Post(0.1 * i, [&onWorker, &backend] {
+            onWorker = backend.OnWorkerThread();
+            FirebaseAdsRevenueLogger::LogAdmobPaidEvent(AdTrace::Format::Rewarded, 2000, "USD", "win");
+            FirebaseAdsRevenueLogger::LogLevelPlayImpression({"unityads", "Bidding", "Rewarded", "sort", 0.002});
+        });
+    }
+    rig.firebase.RunFor(0.5);
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(rig.AttributionLines("ad_revenue").size(), 6u);
+    EXPECT_EQ(rig.AnalyticsLines("ad_impression").size(), 6u);
+    int fileRecords = 0;
+    for (const auto& line : rig.AdjustFileLines()) fileRecords += line["type"] == "ad_revenue";
+    EXPECT_EQ(fileRecords, 6);
+}
+
 TEST(FirebaseAdsRevenueLogger, ABrokenRevenueIsRecordedAsZeroWithOneWarning) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
