@@ -286,6 +286,28 @@ TEST_F(HeadlessScenarioTest, TheContinueAdvertRevivesThePlayOnlyWhenWatchedToThe
     }
 }
 
+TEST_F(HeadlessScenarioTest, ABoosterBoughtWithAnAdvertIsGrantedOnlyAfterTheReward) {
+    std::vector<json> lines = Play("BoosterForAdvert.json");
+    EXPECT_EQ(Snapshot(lines, "watching")["play"]["totalUsedBoosterSort"], 0) << "4.5 s into the advert: no reward yet";
+    EXPECT_EQ(Snapshot(lines, "granted")["play"]["totalUsedBoosterSort"], 1);
+    const auto rewarded = IndexOf(lines, Ad("rewarded", "rewarded"));
+    ASSERT_GE(rewarded, 0);
+    EXPECT_GT(IndexOf(lines, Popup("PopupSort", "close")), rewarded) << "the sort is applied with the reward";
+}
+
+// With the network never filling, the rewarded button finds nothing to show,
+// and the interstitial load backs off 2, 4, 8 s, as `ad` lines.
+TEST_F(HeadlessScenarioTest, ANetworkThatNeverFillsShowsNoVideoAndBacksOff) {
+    std::vector<json> lines = Play("NoFillRewarded.json");
+    EXPECT_GE(IndexOf(lines, Popup("PopupNoVideoAds", "show")), 0);
+    EXPECT_LT(IndexOf(lines, Popup("TestAdvert", "show")), 0);
+    std::vector<double> delays;
+    for (const auto& line : lines)
+        if (Ad("interstitial", "retry")(line)) delays.push_back(line["delay"].get<double>());
+    ASSERT_GE(delays.size(), 3u);
+    EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 3), (std::vector<double>{2, 4, 8}));
+}
+
 // Runs through the game in this process or through the program, so the
 // store is known to be read back both by a fresh host and by a new process.
 struct Launcher {

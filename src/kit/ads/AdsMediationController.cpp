@@ -16,6 +16,7 @@
 #include "kit/common/WaitObjects.h"
 #include "kit/data/QVNData.h"
 #include "kit/firebase/FirebaseManager.h"
+#include "platform/levelplay/LevelPlay.h"
 #include "kit/sdk/QuorvaneSDK.h"
 #include "platform/ump/ConsentForm.h"
 
@@ -203,7 +204,7 @@ bool AdsMediationController::CollapsibleBannerFallbackEnabled() const {
 }
 
 void AdsMediationController::SetLevelPlayAdaptersDebug(bool enabled) {
-    engine::Log::Infof("AdsMediationController: LevelPlay adapters debug {}", enabled ? "on" : "off");
+    platform::levelplay::LevelPlay::SetAdaptersDebug(enabled);
 }
 
 // Shows: exactly one outcome each ------------------------------------------------
