@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -93,7 +94,8 @@ int Render(const Options& o, std::ostream& out, std::ostream& err) {
     PrintLevel(out, "output", mix.out);
     out << "  role       voices  loudness dB  peak dBFS\n";
     for (const auto& role : mix.roles)
-        out << fmt::format("  {:<10} {:>6}  {:>11}  {:>9}\n", AudioContent::RoleName(role.role), role.starts,
+        out << fmt::format("  {:<10} {:>6}  {:>11}  {:>9}\n", AudioContent::RoleName(role.role),
+                           role.role == AudioContent::Role::kMusic ? std::string("loop") : std::to_string(role.starts),
                            Db(role.loudnessDb), Db(role.peakDb));
     out << "wrote " << o.out->string() << "\n";
     return 0;
