@@ -1,5 +1,7 @@
 #include "kit/mmp/MMPManager.h"
 
+#include <cstdint>
+
 #include "engine/Device.h"
 #include "kit/common/KitClock.h"
 #include "kit/common/QVNMainThreadDispatcher.h"
@@ -14,6 +16,8 @@ using platform::adjust::Adjust;
 std::mutex MMPManager::s_lockObj;
 std::unique_ptr<MMPManager> MMPManager::s_instance;
 std::atomic<MMPManager*> MMPManager::s_instancePointer{nullptr};
+std::atomic<std::uint64_t> MMPManager::s_generation{0};
+std::int64_t MMPManager::s_nextPollUnixMs = 0;
 
 namespace {
 
@@ -43,12 +47,8 @@ void MMPManager::ResetInstance() {
     std::lock_guard lock(s_lockObj);
     s_instancePointer.store(nullptr, std::memory_order_release);
     s_instance.reset();
-}
-
-MMPManager::~MMPManager() {
-    // The routine refers to this manager.
-    if (!_handOver.IsRunning()) return;
-    if (auto* dispatcher = Common::QVNMainThreadDispatcher::TryGetInstance()) dispatcher->StopCoroutine(_handOver);
+    ++s_generation;
+    s_nextPollUnixMs = INT64_MIN;  // a waiting hand-over wakes and ends
 }
 
 void MMPManager::Initialize() {
@@ -67,7 +67,8 @@ void MMPManager::Initialize() {
     config.sendInBackground = true;
     Adjust::Start(config);
 
-    if (auto* dispatcher = Common::QVNMainThreadDispatcher::Instance()) _handOver = dispatcher->StartCoroutine(HandOverAdjustId());
+    if (auto* dispatcher = Common::QVNMainThreadDispatcher::Instance())
+        dispatcher->StartCoroutine(HandOverAdjustId(s_generation.load()));
 }
 
 void MMPManager::LogEvent(std::string_view eventName) {
@@ -88,18 +89,19 @@ const std::string& MMPManager::AppsFlyerDevKey() const {
 
 const std::string& MMPManager::AppsFlyerAppId() const { return engine::Device::facts().packageIdentifier; }
 
-bool MMPManager::IsPollDue() { return Common::KitClock::UnixMilliseconds() >= _nextPollUnixMs; }
+bool MMPManager::IsPollDue() { return Common::KitClock::UnixMilliseconds() >= s_nextPollUnixMs; }
 
-engine::Routine MMPManager::HandOverAdjustId() {
+engine::Routine MMPManager::HandOverAdjustId(std::uint64_t generation) {
     for (;;) {
+        if (s_generation.load() != generation) co_return;
         // Empty until assigned, so asking allocates nothing.
         std::string adid = Adjust::GetAdid();
         if (!adid.empty()) {
             Firebase::FirebaseManager::Instance().SetFirebaseUserId(adid);
             co_return;
         }
-        _nextPollUnixMs = Common::KitClock::UnixMilliseconds() + kAdidPollIntervalMs;
-        co_await engine::WaitUntil({this, &MMPManager::IsPollDue});
+        s_nextPollUnixMs = Common::KitClock::UnixMilliseconds() + kAdidPollIntervalMs;
+        co_await engine::WaitUntil(&MMPManager::IsPollDue);
     }
 }
 

@@ -38,7 +38,6 @@ public:
 
     MMPManager(const MMPManager&) = delete;
     MMPManager& operator=(const MMPManager&) = delete;
-    ~MMPManager();
 
     // Starts attribution once per run; later calls are ignored.
     void Initialize();
@@ -61,19 +60,22 @@ public:
 private:
     MMPManager() = default;
 
-    engine::Routine HandOverAdjustId();
-    bool IsPollDue();
+    // Static, so a hand-over outliving its manager (ResetInstance, or a
+    // dispatcher from an earlier scene) touches nothing of it: it ends at
+    // its next poll when the generation has moved on.
+    static engine::Routine HandOverAdjustId(std::uint64_t generation);
+    static bool IsPollDue();
 
     DeepLinkCallback _deferredDeepLinkCallback;
     std::int64_t _attRequestedTimestamp = 0;
     bool _attRequesting = false;
     bool _initialized = false;
-    std::int64_t _nextPollUnixMs = 0;
-    engine::RoutineHandle _handOver;
 
     static std::mutex s_lockObj;
     static std::unique_ptr<MMPManager> s_instance;
     static std::atomic<MMPManager*> s_instancePointer;  // the lock-free first test
+    static std::atomic<std::uint64_t> s_generation;     // moved on by ResetInstance
+    static std::int64_t s_nextPollUnixMs;               // main thread
 };
 
 }  // namespace QuorvaneFoundation::MMP

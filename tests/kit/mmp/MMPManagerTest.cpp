@@ -85,6 +85,20 @@ TEST(MMPManager, TheAdjustIdBecomesTheFirebaseUserIdAtTheFirstPollAfterItArrives
     }
 }
 
+TEST(MMPManager, AHandOverStillWaitingWhenTheManagerIsDroppedEndsWithoutTouchingIt) {
+    AttributionRig rig;
+    StandInSettings settings;
+    settings.adidDelay.reset();
+    StandInSettings::Configure(settings);
+    const std::size_t before = rig.firebase.scene().routines().RunningCount();
+    AttributionRig::Mmp().Initialize();
+    rig.firebase.RunFor(1);
+    ASSERT_EQ(rig.firebase.scene().routines().RunningCount(), before + 1) << "polling";
+    QuorvaneFoundation::MMP::MMPManager::ResetInstance();
+    rig.firebase.RunFor(0.1);
+    EXPECT_EQ(rig.firebase.scene().routines().RunningCount(), before);
+}
+
 TEST(MMPManager, TheAdvertisingIdAndADeferredDeepLinkArriveOnTheMainThread) {
     AttributionRig rig;
     StandInSettings settings;
