@@ -192,6 +192,39 @@ TEST_F(HeadlessScenarioTest, TheHandOnLevelOneGoesAtTheFirstTapAndNeverComesBack
     EXPECT_LT(help(second, "shown"), 0) << "the hand is shown once";
 }
 
+// Level 8 is a new player's first sight of a garage and (here, with a fresh
+// store) of locked slots: one card each, in turn, each gone at a tap and
+// never shown again.
+TEST_F(HeadlessScenarioTest, HelpCardsNameGaragesAndLockedSlotsOnceEach) {
+    auto help = [](const std::vector<json>& lines, const std::string& kind, const std::string& state) {
+        return IndexOf(lines, [&](const json& l) {
+            return l.value("type", "") == "help" && l.value("kind", "") == kind && l.value("state", "") == state;
+        });
+    };
+    auto snapshot = [](const std::vector<json>& lines, const std::string& name) {
+        return IndexOf(lines, [&](const json& l) { return l.value("type", "") == "snapshot" && l.value("label", "") == name; });
+    };
+    std::vector<json> first = Play("HelpCardsLevel8.json");
+    const auto garageShown = help(first, "garage", "shown"), garageHidden = help(first, "garage", "hidden");
+    const auto slotShown = help(first, "locked_slot", "shown"), slotHidden = help(first, "locked_slot", "hidden");
+    const auto firstCard = snapshot(first, "first-card"), secondCard = snapshot(first, "second-card"),
+               noCard = snapshot(first, "no-card");
+    ASSERT_GE(garageShown, 0) << "no card for the garage";
+    ASSERT_GE(slotShown, 0) << "no card for the locked slots";
+    EXPECT_LT(garageShown, firstCard);
+    EXPECT_GT(garageHidden, firstCard) << "the card stays up until the tap";
+    EXPECT_GT(slotShown, garageHidden) << "one card at a time";
+    EXPECT_LT(slotShown, secondCard);
+    EXPECT_GT(slotHidden, secondCard);
+    EXPECT_LT(slotHidden, noCard);
+    EXPECT_LT(help(first, "belt", "shown"), 0) << "level 8 has no belt";
+
+    std::vector<json> second = Play("HelpCardsLevel8.json");
+    EXPECT_GE(snapshot(second, "no-card"), 0);
+    EXPECT_LT(help(second, "garage", "shown"), 0) << "each card is shown once";
+    EXPECT_LT(help(second, "locked_slot", "shown"), 0);
+}
+
 TEST_F(HeadlessScenarioTest, FillingEverySlotWithoutAMatchEndsInTheFailedPopup) {
     std::vector<json> lines = Play("LoseOutOfSpace.json", {kScripts / "OutOfSpaceLevel"});
 
