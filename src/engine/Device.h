@@ -16,6 +16,7 @@ struct DeviceFacts {
     std::string appVersion = "1.0.0";
     std::string platform = "Android";
     std::string deviceModel = "desktop";
+    std::string operatingSystem = "desktop";
     std::string systemLanguage = "English";
     std::filesystem::path persistentDataPath = ".";
     // Offset of local time from UTC, seconds (local time is UTC + offset).

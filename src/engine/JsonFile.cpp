@@ -47,6 +47,10 @@ std::optional<JsonFile::Json> JsonFile::ReadResource(std::string_view name) {
 }
 
 bool JsonFile::Write(const fs::path& file, const Json& document, int indent) {
+    return WriteText(file, document.dump(indent, ' ', false, Json::error_handler_t::replace));
+}
+
+bool JsonFile::WriteText(const fs::path& file, std::string_view text) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     // The process id keeps two writers of the same file from sharing a
@@ -55,7 +59,7 @@ bool JsonFile::Write(const fs::path& file, const Json& document, int indent) {
     temporary += ".tmp-" + std::to_string(static_cast<long long>(::getpid()));
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << document.dump(indent, ' ', false, Json::error_handler_t::replace);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
             Log::Errorf("could not write {}", temporary.string());

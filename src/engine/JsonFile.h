@@ -32,6 +32,8 @@ public:
     // Writes through a temporary file renamed over the target, so a crash
     // leaves either the old document or the new one, whole.
     static bool Write(const std::filesystem::path& file, const Json& document, int indent = 2);
+    // The same for a text kept byte for byte (a downloaded body cached as it came).
+    static bool WriteText(const std::filesystem::path& file, std::string_view text);
 
     // Member `key` of `object` as T (a number, bool or std::string). Missing
     // (or `object` not an object) gives `fallback` quietly; present with the

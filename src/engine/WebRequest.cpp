@@ -155,6 +155,26 @@ void WebRequest::MarkAborted() {
     completion_ = nullptr;
 }
 
+std::string WebRequest::EscapeURL(std::string_view text) {
+    constexpr std::string_view kEscaped = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ' ') {
+            out += '+';
+        } else if (byte < 32 || byte > 126 || kEscaped.find(c) != std::string_view::npos) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     for (const auto& [key, value] : responseHeaders_)
         if (SameWithoutCase(key, name)) return value;

@@ -46,6 +46,15 @@ public:
     // An empty `contentType` leaves curl's form type in place.
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType = {});
 
+    // The form encoding of a query value: a space becomes '+'; control
+    // bytes, bytes above 126 (each byte of a UTF-8 character) and the
+    // characters @&;:<>=?"'/\!#%+$,{}|^[]` become '%' and two lower-case hex
+    // digits; everything else, dots and dashes included, is kept. Curl's
+    // curl_easy_escape is not this encoding: it writes upper-case digits,
+    // escapes a space as %20 and also escapes characters such as ( ) * ~
+    // that this one keeps, so the service would see different text.
+    static std::string EscapeURL(std::string_view text);
+
     WebRequest(Key, std::string method, std::string url);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

@@ -19,6 +19,7 @@
 #include "ui/screens/GameCanvas.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/PopupWin.h"
+#include "ui/screens/QVNVideoAdLayout.h"
 #include "ui/screens/RewardArrow.h"
 #include "ui/screens/ShowInterstitialController.h"
 #include "ui/screens/ShowRewardedController.h"
@@ -55,6 +56,7 @@ protected:
         ShowRewardedController::RegisterLayoutComponent();
         ShowInterstitialController::RegisterLayoutComponent();
         RewardArrow::RegisterLayoutComponent();
+        QVNVideoAdLayout::RegisterLayoutComponent();
         ASSERT_NE(GameCanvas::Instance(), nullptr);  // registers the HUD's panels
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;

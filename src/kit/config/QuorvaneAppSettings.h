@@ -30,6 +30,9 @@ public:
     // Run-time data.
     std::string runtimeUrlAndroid, runtimeUrlIOS;
     std::string runtimeCodeAndroid, runtimeCodeIOS;
+    // House-advert service: the base address its fixed paths are added to.
+    // Empty (the shipped asset) turns house adverts off.
+    std::string crossPromotionBaseUrl;
     // Dynamic ids: filled at run time, normally empty in the asset.
     std::string AdmobAppOpenIdDynamic, AdmobBannerIdDynamic, AdmobInterstitialIdDynamic, AdmobRewardedIdDynamic,
         AdmobRewardedInterstitialIdDynamic, AdmobMrecBannerIdDynamic, AdmobNativeOverlayIdDynamic;

@@ -8,13 +8,14 @@ namespace {
 using S = QuorvaneAppSettings;
 
 // The asset's order: groups top to bottom, names left to right.
-const std::array<QuorvaneAppSettingsField, 91> kFields{{
+const std::array<QuorvaneAppSettingsField, 92> kFields{{
     {"AndroidAppSecret", &S::AndroidAppSecret, true},
     {"IOSAppSecret", &S::IOSAppSecret, true},
     {"runtimeUrlAndroid", &S::runtimeUrlAndroid, false},
     {"runtimeUrlIOS", &S::runtimeUrlIOS, false},
     {"runtimeCodeAndroid", &S::runtimeCodeAndroid, true},
     {"runtimeCodeIOS", &S::runtimeCodeIOS, true},
+    {"crossPromotionBaseUrl", &S::crossPromotionBaseUrl, false},
     {"AdmobAppOpenIdDynamic", &S::AdmobAppOpenIdDynamic, false},
     {"AdmobBannerIdDynamic", &S::AdmobBannerIdDynamic, false},
     {"AdmobInterstitialIdDynamic", &S::AdmobInterstitialIdDynamic, false},

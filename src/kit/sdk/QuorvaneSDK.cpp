@@ -12,6 +12,8 @@
 #include "kit/config/QuorvaneAppSettingUtils.h"
 #include "kit/config/QuorvaneAppSettingsLoader.h"
 #include "kit/data/QVNData.h"
+#include "kit/inappupdate/InAppUpdateController.h"
+#include "kit/network/RestClient.h"
 
 namespace QuorvaneFoundation {
 
@@ -48,10 +50,9 @@ void QuorvaneSDK::Init() {
     }
     gameObject().DontDestroyOnLoad();
 
-    if (s_addRestClient) s_addRestClient(gameObject());
-    else QDebug::Log("QuorvaneSDK: no RestClient in this build; house adverts stay off");
-    if (s_addInAppUpdate) s_addInAppUpdate(gameObject());
-    else QDebug::Log("QuorvaneSDK: no InAppUpdateController in this build; no update check");
+    if (!gameObject().GetComponent<Network::RestClient>()) gameObject().AddComponent<Network::RestClient>();
+    if (!gameObject().GetComponent<InAppUpdate::InAppUpdateController>())
+        gameObject().AddComponent<InAppUpdate::InAppUpdateController>();
 }
 
 engine::Routine QuorvaneSDK::LoadDynamicData() {

@@ -7,11 +7,8 @@
 //
 //   engine::GameObject::Create("QuorvaneSDK")->AddComponent<QuorvaneSDK>();
 //
-// The house-advert client and the in-app update check are added to the kit
-// object through seams that their own code installs; while a seam is empty
-// the start-up says so in one log line and goes on.
-
-#include <functional>
+// It also adds the house-advert client (RestClient) and the in-app update
+// check (InAppUpdateController) to the kit object.
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -31,16 +28,10 @@ public:
     static constexpr double kRefreshAfterHours = 1.0;
     static constexpr float kRuntimeLoadTimeoutSeconds = 3.0f;
 
-    using ComponentSeam = std::function<void(engine::GameObject& kitObject)>;
-
     // True once the run-time identifiers are settled for this run.
     static bool IsRuntimeApiLoaded() { return _isRuntimeApiLoaded; }
     // A fresh process: not loaded. For tests and a host restarting the kit.
     static void ResetRuntimeApiLoaded() { _isRuntimeApiLoaded = false; }
-
-    // Add the RestClient / InAppUpdateController components to the kit object.
-    static void SetRestClientSeam(ComponentSeam seam) { s_addRestClient = std::move(seam); }
-    static void SetInAppUpdateSeam(ComponentSeam seam) { s_addInAppUpdate = std::move(seam); }
 
     float waitTime = 0.0f;  // set with the scene; nothing reads it
 
@@ -56,8 +47,6 @@ private:
     Common::QVNMainThreadDispatcher* _mainThreadDispatcher = nullptr;
 
     static inline bool _isRuntimeApiLoaded = false;
-    static inline ComponentSeam s_addRestClient{};
-    static inline ComponentSeam s_addInAppUpdate{};
 };
 
 }  // namespace QuorvaneFoundation

@@ -5,6 +5,7 @@
 #include "engine/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "kit/review/InAppReviewController.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ std::string StarName(int index) { return "ClickStar" + std::to_string(index); }
 }  // namespace
 
 void PopupRate::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
+    if (!_inAppReviewController)
+        _inAppReviewController = gameObject().AddComponent<QuorvaneFoundation::Review::InAppReviewController>();
     stars = b.Object("stars");
     btnSubmit = b.Get<engine::Button>("Submit");
     b.Operation("Submit", Action(this, &PopupRate::Submit));
@@ -52,7 +55,6 @@ void PopupRate::Submit() {
 }
 
 void PopupRate::StartInAppReview() {
-    // The store-review flow lands with the review module; until then the
-    // request is only traced so a run shows where it would start.
-    engine::Trace::Emit("review", {{"action", "request"}, {"rate", rate}});
+    engine::Trace::Emit("review", {{"action", "start"}, {"rate", rate}});
+    if (_inAppReviewController) _inAppReviewController->StartReview();
 }

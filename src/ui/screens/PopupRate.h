@@ -1,10 +1,8 @@
 #pragma once
 // Asks for one to five stars after the third level is won. Submitting stores
-// that the player has rated; five stars is where the store's in-app review
-// will take over.
-//
-// The store review is not wired yet: a five-star submit only stores "Rate",
-// the same as any other rating.
+// that the player has rated; a five-star rating also starts the store's
+// in-app review (the review sheet, or the game's store page when the sheet
+// cannot be shown) through the popup's InAppReviewController.
 
 #include <array>
 #include <string>
@@ -15,6 +13,9 @@ namespace engine {
 class Button;
 class Image;
 }  // namespace engine
+namespace QuorvaneFoundation::Review {
+class InAppReviewController;
+}
 
 class PopupRate : public GameDevelopmentKit::Scripts::BaseBox {
 public:
@@ -29,6 +30,7 @@ public:
     std::array<engine::Button*, kStarCount> buttonsStar{};
     std::array<engine::Image*, kStarCount> imagesStar{};
     int rate = 5;
+    QuorvaneFoundation::Review::InAppReviewController* _inAppReviewController = nullptr;
 
     void OnEnable() override;
     void ClickStar(int index);

@@ -17,6 +17,7 @@
 #include "ui/kit/UIAnimation.h"
 #include "ui/kit/UIInputGate.h"
 #include "ui/screens/CoinPanel.h"
+#include "ui/screens/QVNVideoAdLayout.h"
 #include "ui/screens/RewardArrow.h"
 #include "ui/screens/ShowRewardedController.h"
 
@@ -27,6 +28,7 @@ using GameDevelopmentKit::Scripts::UIInputGate;
 PopupWin* PopupWin::Instance() {
     ShowRewardedController::RegisterLayoutComponent();
     RewardArrow::RegisterLayoutComponent();
+    QVNVideoAdLayout::RegisterLayoutComponent();
     return InstanceOf<PopupWin>("PopupWin");
 }
 

@@ -218,11 +218,12 @@ protected:
 };
 
 TEST_F(AssetFolder, TheShippedAssetHoldsEveryFieldWithTestValuesAndNoRuntimeAddress) {
-    ASSERT_EQ(QuorvaneAppSettingsField::All().size(), 91u);
+    ASSERT_EQ(QuorvaneAppSettingsField::All().size(), 92u);
     const QuorvaneAppSettings& s = QuorvaneAppSettingsLoader::AppSettings();
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(s.runtimeUrlAndroid, "");
     EXPECT_EQ(s.runtimeUrlIOS, "");
+    EXPECT_EQ(s.crossPromotionBaseUrl, "") << "no run contacts the house-advert service";
     EXPECT_FALSE(s.runtimeCodeAndroid.empty());
     EXPECT_TRUE(s.AdaptiveBannerEnabled);
     EXPECT_EQ(s.AdmobBannerAdUnitId(), s.AndroidAdmobBannerId);

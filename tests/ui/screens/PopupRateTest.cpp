@@ -48,9 +48,13 @@ TEST_P(Rating, SubmitStoresTheFlagAndOnlyFiveStarsGoToTheStoreReview) {
     Click(rate, "panel/Submit");
     EXPECT_TRUE(GameData::Rate());
     EXPECT_FALSE(rate->btnSubmit->interactable());
-    EXPECT_EQ(TraceOf("review", "action").size(), GetParam().review ? 1u : 0u);
-    Run(0.3);
+    const std::vector<std::string> review = TraceOf("review", "action");
+    EXPECT_EQ(std::count(review.begin(), review.end(), "start"), GetParam().review ? 1 : 0);
+    Run(3.0);
     EXPECT_FALSE(Shown(rate));
+    // The store stand-in's defaults: a token, then the review sheet.
+    const std::vector<std::string> after = TraceOf("review", "action");
+    EXPECT_EQ(std::count(after.begin(), after.end(), "sheet_shown"), GetParam().review ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PopupRate, Rating,
