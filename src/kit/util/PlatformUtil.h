@@ -7,6 +7,10 @@ namespace QuorvaneFoundation::Util {
 
 class PlatformUtil {
 public:
+    // Opens the system settings screen through the platform bridge (an
+    // intent "android.settings.SETTINGS" for "package:" + the app's id, in a
+    // new task). Nothing in the game calls it.
+    static void OpenAppSettings();
     // The screen's dots per inch, truncated.
     static std::int32_t getDpi();
     // Dots per inch / 160: device-independent units to screen pixels (an
