@@ -9,10 +9,12 @@
 #include "engine/Random.h"
 #include "engine/WebRequest.h"
 #include "kit/common/QDebug.h"
+#include "kit/common/QVNMainThreadDispatcher.h"
 #include "kit/config/QuorvaneAppSettingsLoader.h"
 #include "kit/crosspromotion/AdActionRequestBody.h"
 #include "kit/crosspromotion/QVNAdList.h"
 #include "kit/network/RestClient.h"
+#include "platform/adjust/Adjust.h"
 
 namespace QuorvaneFoundation::CrossPromotion {
 namespace {
@@ -56,9 +58,25 @@ void CrossPromotionAdManager::ResetInstance() {
     delete s_instance.exchange(nullptr);
 }
 
-void CrossPromotionAdManager::SetAdvertisingIdSource(AdvertisingIdSource source) {
-    s_advertisingIdSource = std::move(source);
+CrossPromotionAdManager::AdvertisingIdSource& CrossPromotionAdManager::AdvertisingIdRequest() {
+    static AdvertisingIdSource source;
+    return source;
 }
+
+void CrossPromotionAdManager::SetAdvertisingIdSource(AdvertisingIdSource source) {
+    AdvertisingIdRequest() = std::move(source);
+}
+
+namespace {
+// The same Adjust request the attribution manager makes; Adjust answers on
+// its own thread, the report is built on the main one.
+void AskAdjust(CrossPromotionAdManager::AdvertisingIdAnswer answer) {
+    platform::adjust::Adjust::GetGoogleAdId([answer = std::move(answer)](std::string id) {
+        if (auto* dispatcher = Common::QVNMainThreadDispatcher::TryGetInstance())
+            dispatcher->Enqueue([answer, id = std::move(id)] { answer(id); });
+    });
+}
+}  // namespace
 
 std::filesystem::path CrossPromotionAdManager::CacheFilePath() const {
     return engine::Device::facts().persistentDataPath / CACHE_FILE_NAME;
@@ -160,12 +178,12 @@ void CrossPromotionAdManager::ReportClick(const QVNAd& ad, std::string_view plac
 }
 
 void CrossPromotionAdManager::Report(const QVNAd& ad, std::string_view type, std::string_view placement) {
-    if (!s_advertisingIdSource) {
-        QDebug::LogWarning("CrossPromotionAdManager: no advertising id source in this build; the report is not sent");
-        return;
-    }
-    s_advertisingIdSource([adId = ad.id, type = std::string(type), placement = std::string(placement),
-                           url = AdActionUrl()](const std::string& advertisingId) {
+    // The dispatcher carries Adjust's answer back; make sure it exists while
+    // we are on the main thread.
+    Common::QVNMainThreadDispatcher::Instance();
+    const AdvertisingIdSource request = AdvertisingIdRequest() ? AdvertisingIdRequest() : AskAdjust;
+    request([adId = ad.id, type = std::string(type), placement = std::string(placement),
+             url = AdActionUrl()](const std::string& advertisingId) {
         const engine::DeviceFacts& device = engine::Device::facts();
         AdActionRequestBody body{adId,           type, advertisingId, device.operatingSystem, device.appVersion,
                                  device.deviceModel, placement};

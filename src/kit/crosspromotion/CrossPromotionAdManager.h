@@ -48,8 +48,9 @@ public:
     // process would; for tests and a host restarting the kit.
     static void ResetInstance();
 
-    // The advertising id comes from the attribution layer, which installs its
-    // request here. Without one no report can be built, so none is sent.
+    // Where the advertising id comes from: by default Adjust's Google
+    // advertising id request, its answer handed to the main thread. Tests
+    // put their own here; an empty source restores the default.
     static void SetAdvertisingIdSource(AdvertisingIdSource source);
 
     void Initialize();
@@ -87,7 +88,7 @@ private:
 
     static inline std::mutex s_lock;
     static inline std::atomic<CrossPromotionAdManager*> s_instance{nullptr};
-    static inline AdvertisingIdSource s_advertisingIdSource{};
+    static AdvertisingIdSource& AdvertisingIdRequest();
 };
 
 }  // namespace QuorvaneFoundation::CrossPromotion

@@ -21,6 +21,7 @@
 #include "kit/crosspromotion/CrossPromotionAdManager.h"
 #include "kit/network/LoopbackService.h"
 #include "kit/network/RestClient.h"
+#include "platform/adjust/StandInSettings.h"
 
 namespace {
 
@@ -260,12 +261,6 @@ TEST_F(CrossPromotionAdManagerTest, ReportsCarryTheAdvertisingIdAndTheDeviceInOr
     engine::Device::Mutable().deviceModel = "Pixel 8";
     service_.Answer(kReportPath, {500, "ignored"});
 
-    // Without an advertising id there is nothing to report with.
-    manager().ReportImpression(AdWithId(12), "home");
-    EXPECT_EQ(Warnings(), 1);
-    Settle();
-    EXPECT_EQ(service_.Count(kReportPath), 0);
-
     CrossPromotionAdManager::SetAdvertisingIdSource(
         [](CrossPromotionAdManager::AdvertisingIdAnswer answer) { answer("38400000-8cf0-11bd-b23e-10b96e40000d"); });
     manager().ReportImpression(AdWithId(12), "home");
@@ -281,6 +276,16 @@ TEST_F(CrossPromotionAdManagerTest, ReportsCarryTheAdvertisingIdAndTheDeviceInOr
               R"("osVersion":"Android OS 14 / API-34","appVersion":"1.2.0","deviceModel":"Pixel 8","placement":"home"})");
     EXPECT_NE(received[1].body.find(R"("type":"click")"), std::string::npos);
     EXPECT_NE(received[1].body.find(R"("placement":"win")"), std::string::npos);
+}
+
+TEST_F(CrossPromotionAdManagerTest, ByDefaultTheAdvertisingIdIsAdjusts) {
+    service_.Answer(kReportPath, {200, ""});
+    manager().ReportClick(AdWithId(4), "home");
+    ASSERT_TRUE(LoopbackService::RunUntil(scene_, [&] { return service_.Count(kReportPath) == 1; }));
+    const std::string id = platform::adjust::StandInSettings::Current().googleAdId;
+    ASSERT_FALSE(id.empty());
+    EXPECT_NE(service_.received()[0].body.find("\"advertisingId\":\"" + id + "\""), std::string::npos)
+        << service_.received()[0].body;
 }
 
 TEST_F(CrossPromotionAdManagerTest, TheClickThroughAddressEscapesTheContextAsAForm) {
