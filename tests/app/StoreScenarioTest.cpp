@@ -14,6 +14,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/Trace.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
+#include "tools/LevelCommands.h"
 
 namespace {
 
@@ -47,15 +48,24 @@ GameRun Play(const std::string& scriptText, const std::string& remoteConfig = {}
     return run;
 }
 
-std::string ShippedScript(const char* name) {
-    std::ifstream in(std::string(CURBSIDE_ASSETS_DIR) + "/Scripts/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The solver's winning play of level 3, which ends on the rating popup, then
+// five stars and a submit with the store stand-in's review healthy.
+std::string RateFiveStarsAfterLevel3() {
+    std::ostringstream out, err;
+    if (LevelCommands::Solve({"3"}, out, err) != 0) return {};
+    nlohmann::ordered_json script = nlohmann::ordered_json::parse(out.str());
+    script["sandbox"] = {{"play", {{"review_request_succeeds", true}, {"review_launch_succeeds", true}}}};
+    for (nlohmann::ordered_json step : {nlohmann::ordered_json{{"wait", 0.5}}, nlohmann::ordered_json{{"click", "ClickStar4"}},
+                                        nlohmann::ordered_json{{"wait", 0.3}}, nlohmann::ordered_json{{"click", "Submit"}},
+                                        nlohmann::ordered_json{{"wait", 3}}})
+        script["steps"].push_back(step);
+    return script.dump();
 }
 
 TEST(StoreScenario, AFiveStarRatingAfterLevelThreeShowsTheReviewSheet) {
-    GameRun run = Play(ShippedScript("RateFiveStars.json"));
+    const std::string script = RateFiveStarsAfterLevel3();
+    ASSERT_FALSE(script.empty()) << "the solver found no winning play of level 3";
+    GameRun run = Play(script);
     ASSERT_TRUE(run.played) << run.error;
     EXPECT_EQ(run.Actions("review"), (std::vector<std::string>{"request", "token", "start", "launch", "sheet_shown"}));
     for (const auto& l : run.lines) EXPECT_NE(l.value("type", ""), "platform") << "no store page: " << l;
