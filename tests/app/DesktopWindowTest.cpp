@@ -2,12 +2,18 @@
 // display (CI runs this under xvfb-run).
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/DesktopRenderSupport.h"
 #include "app/DesktopTestScene.h"
+#include "app/CommandLine.h"
 #include "app/desktop/DesktopGame.h"
+#include "app/desktop/DesktopOptions.h"
 #include "engine/Input.h"
 
 namespace {
@@ -47,6 +53,59 @@ TEST(DesktopWindow, HiddenWindowDrawsTheSameVehiclesAsSoftware) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Escape is the desktop's Back key, through the real window's event loop: in
+// play it opens the settings, the next one closes them. The key presses and
+// the window's close arrive from an SDL timer while the game runs.
+TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
+    if (!DesktopGame::HasDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        GTEST_SKIP() << "no display can be opened: " << SDL_GetError();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "curbside-escape-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    struct Plan {
+        Uint32 at;  // milliseconds after the start
+        bool quit;
+    };
+    // The loading screen hands over to play within about a second.
+    static constexpr Plan kPlan[] = {{3000, false}, {4000, false}, {5000, true}};
+    std::vector<SDL_TimerID> timers;
+    for (const Plan& step : kPlan) {
+        timers.push_back(SDL_AddTimer(
+            step.at,
+            [](Uint32, void* param) -> Uint32 {
+                SDL_Event event{};
+                if (static_cast<const Plan*>(param)->quit) {
+                    event.type = SDL_QUIT;
+                } else {
+                    event.type = SDL_KEYDOWN;
+                    event.key.keysym.sym = SDLK_ESCAPE;
+                    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+                }
+                SDL_PushEvent(&event);
+                return 0;
+            },
+            const_cast<Plan*>(&step)));
+    }
+    PlayOptions play;
+    play.common.dataDir = dir / "data";
+    play.trace = dir / "trace.jsonl";
+    play.seed = 1;
+    DesktopOptions desktop;
+    EXPECT_EQ(DesktopGame::Run(play, desktop), 0);  // quits SDL on its way out
+    (void)timers;
+
+    std::ifstream in(play.trace);
+    std::vector<std::string> back;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"type\":\"back\"") != std::string::npos) back.push_back(line);
+    ASSERT_EQ(back.size(), 2u) << "one trace line per Escape";
+    EXPECT_NE(back[0].find("\"action\":\"settings\""), std::string::npos) << back[0];
+    EXPECT_NE(back[1].find("\"action\":\"close\""), std::string::npos) << back[1];
+    EXPECT_NE(back[1].find("PopupSetting"), std::string::npos) << back[1];
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
