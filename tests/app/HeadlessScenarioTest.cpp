@@ -341,6 +341,26 @@ TEST_F(HeadlessScenarioTest, ANetworkThatNeverFillsShowsNoVideoAndBacksOff) {
     EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 3), (std::vector<double>{2, 4, 8}));
 }
 
+// Six replays past the first-open delay: the third meets the interval
+// (counted from that first ask) and finds no interstitial, the sixth shows
+// one 0.7 s after the ad-break panel comes up, as a test advert.
+TEST_F(HeadlessScenarioTest, EveryThirdReplayShowsTheInterstitialAfterTheAdBreakPanel) {
+    std::vector<json> lines = Play("ReplayInterstitial.json");
+    std::vector<std::ptrdiff_t> asks;
+    for (std::ptrdiff_t i = IndexOf(lines, Analytics("will_show_interstitial")); i >= 0;
+         i = IndexOf(lines, Analytics("will_show_interstitial"), i + 1))
+        asks.push_back(i);
+    ASSERT_EQ(asks.size(), 1u) << "only the sixth replay gets as far as asking for an advert";
+    const auto shown = IndexOf(lines, Ad("interstitial", "show"));
+    ASSERT_GT(shown, asks[0]);
+    const double waited = (lines[static_cast<std::size_t>(shown)]["frame"].get<double>() -
+                           lines[static_cast<std::size_t>(asks[0])]["frame"].get<double>()) / 60.0;
+    EXPECT_NEAR(waited, 0.7, kFrame);
+    EXPECT_EQ(lines[static_cast<std::size_t>(shown)].value("placement", ""), "replay_game");
+    EXPECT_GT(IndexOf(lines, Popup("TestAdvert", "show")), asks[0]);
+    EXPECT_GT(IndexOf(lines, Ad("interstitial", "closed")), shown);
+}
+
 // Runs through the game in this process or through the program, so the
 // store is known to be read back both by a fresh host and by a new process.
 struct Launcher {
