@@ -5,6 +5,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "platform/admob/AdPlaceholders.h"
 #include "platform/admob/CallHandler.h"
 #include "platform/admob/StandInSettings.h"
 
@@ -56,6 +57,7 @@ std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size
 }
 
 std::shared_ptr<BannerView> BannerView::Register(std::shared_ptr<BannerView> view) {
+    AdPlaceholders::Ensure();
     std::lock_guard lock(Views().mutex);
     auto& views = Views().views;
     views.erase(std::remove_if(views.begin(), views.end(),

@@ -5,6 +5,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "platform/admob/AdPlaceholders.h"
 #include "platform/admob/AdSize.h"
 #include "platform/admob/CallHandler.h"
 #include "platform/admob/StandInSettings.h"
@@ -34,6 +35,7 @@ std::optional<int> TemplateHeightDp(const std::string& templateId) {
 void NativeOverlayAd::Load(const std::string& adUnitId, const AdRequest& request, const NativeAdOptions& options,
                            LoadCallback onLoaded) {
     (void)request;
+    AdPlaceholders::Ensure();
     const StandInSettings settings = StandInSettings::Current();
     auto answer = [onLoaded = std::move(onLoaded)](std::shared_ptr<NativeOverlayAd> ad,
                                                    std::optional<AdError> error) {

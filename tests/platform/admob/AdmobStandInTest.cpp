@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "platform/admob/AdPlaceholders.h"
 #include "platform/admob/BannerView.h"
 #include "platform/admob/FullScreenAd.h"
 #include "platform/admob/NativeOverlayAd.h"
@@ -283,6 +286,34 @@ TEST_F(AdmobStandInTest, ANativeOverlayRendersWithAKnownTemplateAndRecordsOneImp
     EXPECT_EQ(NativeOverlayAd::Visible(), overlay);
     overlay->Hide();
     EXPECT_EQ(NativeOverlayAd::Visible(), nullptr);
+}
+
+TEST_F(AdmobStandInTest, LoadedVisibleViewsAreDrawnAsPanelsAtTheirPlacesAndAnExpandedBannerCollapses) {
+    auto banner = BannerView::Create("unit", AdSize::Banner(), AdPosition::Bottom);
+    auto mrec = BannerView::Create("unit", AdSize::MediumRectangle(), -270, 960);
+    banner->LoadAd(AdRequest{{{"collapsible", "bottom"}}});
+    mrec->LoadAd(AdRequest{});
+    Run(1);
+    AdPlaceholders* panels = AdPlaceholders::Instance();
+    ASSERT_TRUE(panels);
+    EXPECT_EQ(panels->PanelCount(), 2u);
+
+    const auto same = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(AdPlaceholders::PanelRect(*banner), {380, 0, 320, 250})) << "expanded, on the bottom edge";
+    EXPECT_TRUE(same(AdPlaceholders::PanelRect(*mrec), {120, 835, 300, 250})) << "left of the middle";
+
+    engine::GameObject* collapse = panels->gameObject().FindChild("panel/Collapse");  // the banner's panel comes first
+    ASSERT_TRUE(collapse);
+    collapse->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(banner->IsExpanded());
+    EXPECT_TRUE(same(AdPlaceholders::PanelRect(*banner), {380, 0, 320, 50}));
+
+    mrec->Hide();
+    banner->Destroy();
+    Run(0.1);
+    EXPECT_EQ(panels->PanelCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "platform/admob/AdPlaceholders.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMapping.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/admob/BannerView.h"
+#include "platform/admob/NativeOverlayAd.h"
+#include "platform/standin/StandInBackend.h"
+#include "platform/standin/TestAdvert.h"
+
+namespace platform::admob {
+namespace {
+
+float DeviceScale() { return engine::Screen::dpi() / 160.0f; }
+
+// The lower-left corner of a w x h panel at a standard position.
+glm::vec2 Corner(AdPosition position, float w, float h) {
+    const auto W = static_cast<float>(engine::Screen::width());
+    const auto H = static_cast<float>(engine::Screen::height());
+    switch (position) {
+        case AdPosition::Top: return {(W - w) / 2, H - h};
+        case AdPosition::Bottom: return {(W - w) / 2, 0};
+        case AdPosition::TopLeft: return {0, H - h};
+        case AdPosition::TopRight: return {W - w, H - h};
+        case AdPosition::BottomLeft: return {0, 0};
+        case AdPosition::BottomRight: return {W - w, 0};
+        case AdPosition::Center: break;
+    }
+    return {(W - w) / 2, (H - h) / 2};
+}
+
+engine::GameObject* Child(const char* name, engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->AddComponent<engine::RectTransform>();
+    return object;
+}
+
+}  // namespace
+
+engine::Rect AdPlaceholders::PanelRect(const BannerView& view) {
+    const float w = view.GetWidthInPixels();
+    float h = view.GetHeightInPixels();
+    if (view.IsExpanded()) h = std::max(h, kExpandedHeightDp * DeviceScale());
+    if (const auto custom = view.CustomPosition()) {
+        const float centreX = static_cast<float>(engine::Screen::width()) / 2 + static_cast<float>(custom->x);
+        const float centreY = static_cast<float>(engine::Screen::height() - custom->y);
+        return {centreX - w / 2, centreY - h / 2, w, h};
+    }
+    const glm::vec2 corner = Corner(view.Position(), w, h);
+    return {corner.x, corner.y, w, h};
+}
+
+engine::Rect AdPlaceholders::PanelRect(const NativeOverlayAd& overlay) {
+    const float w = overlay.GetTemplateWidthInPixels();
+    const float h = overlay.GetTemplateHeightInPixels();
+    const glm::vec2 corner = Corner(overlay.Position(), w, h);
+    return {corner.x, corner.y, w, h};
+}
+
+void AdPlaceholders::Ensure() {
+    // Objects are made on the main thread only; the worker runs while it waits.
+    if (s_instance || !engine::Scene::Current() || standin::StandInBackend::Get().OnWorkerThread()) return;
+    engine::GameObject* object = engine::GameObject::Create(kObjectName);
+    if (!object) return;
+    object->DontDestroyOnLoad();
+    object->AddComponent<engine::RectTransform>()->StretchToParent();
+    auto* canvas = object->AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(standin::TestAdvert::kSortingOrder - 1);
+    object->AddComponent<AdPlaceholders>();
+}
+
+void AdPlaceholders::Awake() { s_instance = this; }
+
+void AdPlaceholders::OnDestroy() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+std::size_t AdPlaceholders::PanelCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(panels_.begin(), panels_.end(), [](const Panel& p) { return p.object && p.object->activeSelf(); }));
+}
+
+AdPlaceholders::Panel& AdPlaceholders::PanelFor(const void* key) {
+    for (Panel& panel : panels_) {
+        if (panel.key == key) return panel;
+    }
+    for (Panel& panel : panels_) {
+        if (!panel.used && !panel.object->activeSelf()) {
+            panel.key = key;
+            return panel;
+        }
+    }
+    Panel panel;
+    panel.key = key;
+    panel.object = Child("panel", &gameObject());
+    panel.object->AddComponent<engine::Image>()->SetColor({0.55f, 0.57f, 0.6f, 0.95f});
+    engine::GameObject* label = Child("label", panel.object);
+    label->GetComponent<engine::RectTransform>()->StretchToParent();
+    panel.label = label->AddComponent<engine::Text>();
+    panel.label->SetColor({1, 1, 1, 1});
+    panel.label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    panel.collapse = Child("Collapse", panel.object);
+    panel.collapse->AddComponent<engine::Image>()->SetColor({0.2f, 0.2f, 0.22f, 1});
+    panel.collapse->AddComponent<engine::Button>();
+    engine::GameObject* caption = Child("caption", panel.collapse);
+    caption->GetComponent<engine::RectTransform>()->StretchToParent();
+    auto* captionText = caption->AddComponent<engine::Text>();
+    captionText->SetText("Collapse");
+    captionText->SetFontSize(32);
+    captionText->SetAlignment(engine::TextAnchor::MiddleCenter);
+    panels_.push_back(panel);
+    collapseTargets_.emplace_back();
+    const std::size_t index = panels_.size() - 1;
+    panels_.back().collapse->GetComponent<engine::Button>()->onClick.Add(
+        engine::Delegate<void()>::FromLambda(this, [this, index] {
+            if (auto view = collapseTargets_[index].lock()) view->Collapse();
+        }));
+    return panels_.back();
+}
+
+void AdPlaceholders::Place(Panel& panel, const engine::Rect& screenRect, const std::string& text, bool collapsible) {
+    panel.used = true;
+    const engine::CanvasMapping mapping = engine::CanvasMapping::Current();
+    const glm::vec2 lowerLeft = mapping.ToCanvas({screenRect.x, screenRect.y});
+    const glm::vec2 size = glm::vec2(screenRect.width, screenRect.height) / std::max(mapping.scale, 1e-6f);
+    auto* rect = panel.object->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(lowerLeft);
+    panel.label->SetText(text);
+    panel.label->SetFontSize(std::clamp(static_cast<int>(size.y * 0.35f), 12, 40));
+    panel.collapse->SetActive(collapsible);
+    if (collapsible) {
+        auto* button = panel.collapse->GetComponent<engine::RectTransform>();
+        button->SetAnchors({1, 1}, {1, 1});
+        button->SetPivot({1, 1});
+        button->SetSizeDelta({200, 60});
+        button->SetAnchoredPosition({-8, -8});
+    }
+    panel.object->SetActive(true);
+}
+
+void AdPlaceholders::LateUpdate() {
+    for (Panel& panel : panels_) panel.used = false;
+    for (const auto& view : BannerView::LiveViews()) {
+        if (!view->IsVisible() || !view->IsLoaded()) continue;
+        Panel& panel = PanelFor(view.get());
+        const std::size_t index = static_cast<std::size_t>(&panel - panels_.data());
+        collapseTargets_[index] = view;
+        const AdSize size = view->Size();
+        const std::string text = view->IsMediumRectangle()
+                                     ? fmt::format("AdMob MREC {} x {}", size.Width, size.Height)
+                                     : fmt::format("AdMob {}banner {} x {}", view->IsExpanded() ? "collapsible " : "",
+                                                   size.Width, size.Height);
+        Place(panel, PanelRect(*view), text, view->IsExpanded());
+    }
+    if (auto overlay = NativeOverlayAd::Visible()) {
+        Panel& panel = PanelFor(overlay.get());
+        Place(panel, PanelRect(*overlay), fmt::format("AdMob native overlay ({})", overlay->Style().TemplateId), false);
+    }
+    for (Panel& panel : panels_) {
+        if (panel.used) continue;
+        panel.key = nullptr;
+        if (panel.object->activeSelf()) panel.object->SetActive(false);
+    }
+}
+
+}  // namespace platform::admob

@@ -1,0 +1,67 @@
+#pragma once
+// What the player sees of the simulated AdMob banners, MRECs and native
+// overlays: a labelled grey panel for each loaded, visible one, at its real
+// place and pixel size, above the game and below the test advert screen. A
+// collapsible banner that came up expanded is drawn tall with a "Collapse"
+// button that collapses it, as the network's own does.
+//
+// Standard positions sit on the screen's edges and corners. A custom (x, y)
+// is drawn with the view's centre x pixels right of the screen's centre and
+// y pixels down from its top (so the computed MREC positions (-width / 4,
+// height / 2) and (width / 4, height / 2) sit left and right of the middle).
+//
+// Lives on an object of its own that survives scene loads, made when the
+// first view or overlay appears in a scene.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace platform::admob {
+
+class BannerView;
+class NativeOverlayAd;
+
+class AdPlaceholders final : public engine::Component {
+public:
+    static constexpr const char* kObjectName = "AdmobPlaceholders";
+    // Height in dp of an expanded collapsible banner.
+    static constexpr int kExpandedHeightDp = 250;
+
+    // Where a view or overlay is drawn, in screen pixels (origin lower-left).
+    static engine::Rect PanelRect(const BannerView& view);
+    static engine::Rect PanelRect(const NativeOverlayAd& overlay);
+    // Main thread: makes the panels' object in the current scene when there is none.
+    static void Ensure();
+    static AdPlaceholders* Instance() { return s_instance; }
+    // The panels drawn now, for tests.
+    std::size_t PanelCount() const;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    struct Panel {
+        const void* key = nullptr;
+        engine::GameObject* object = nullptr;
+        engine::Text* label = nullptr;
+        engine::GameObject* collapse = nullptr;
+        bool used = false;
+    };
+    Panel& PanelFor(const void* key);
+    void Place(Panel& panel, const engine::Rect& screenRect, const std::string& text, bool collapsible);
+
+    std::vector<Panel> panels_;
+    std::vector<std::weak_ptr<BannerView>> collapseTargets_;  // by panel index
+    static inline AdPlaceholders* s_instance = nullptr;
+};
+
+}  // namespace platform::admob
