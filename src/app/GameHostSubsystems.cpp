@@ -1,3 +1,4 @@
+#include <memory>
 #include <mutex>
 
 #include "app/GameHost.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/GameScreen.h"
 #include "gameplay/GameSnapshot.h"
 #include "game/RemoteConfigManager.h"
+#include "kit/ads/AdmobAdsMediation.h"
 #include "kit/ads/AdsMediationController.h"
 #include "kit/ads/AdsMediationFactory.h"
 #include "kit/ads/IronSourceAdsMediation.h"
@@ -15,6 +17,7 @@
 #include "kit/firebase/FirebaseManager.h"
 #include "kit/mmp/MMPManager.h"
 #include "platform/adjust/Adjust.h"
+#include "platform/admob/MobileAds.h"
 #include "platform/firebase/FirebaseMessaging.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 #include "platform/levelplay/LevelPlay.h"
@@ -51,9 +54,10 @@ void InstallGameSubsystems() {
             QuorvaneFoundation::Ads::Impl::BaseShowInterstitialController::ResetLastShown();
             QuorvaneFoundation::Ads::AdsMediationController::ResetFullscreenState();
             // The game's networks; installed at every start, since tests put scripted ones in their place.
+            platform::admob::MobileAds::Reset();
             QuorvaneFoundation::Ads::AdsMediationFactory::Install({
                 .makePrimary = [] { return std::make_unique<QuorvaneFoundation::Ads::IronSourceAdsMediation>(); },
-                .makeAdmob = {},
+                .makeAdmob = [] { return std::make_unique<QuorvaneFoundation::Ads::AdmobAdsMediation>(); },
             });
         });
         // The loading scene starts the kit and its services itself; a run

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "kit/sdk/QuorvaneSDK.h"
 #include "ui/kit/LayoutBuilder.h"
@@ -27,6 +28,8 @@ void CreateKitObject() {
 
 void Build(engine::Scene&) {
     CreateKitObject();
+    // The app-open advert offered at the end of loading is pressed here.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     using GameDevelopmentKit::Scripts::LayoutBuilder;
     engine::GameObject* root = LayoutBuilder::Build("Loading");

@@ -147,7 +147,11 @@ TEST_F(HeadlessRunnerTest, ABadScriptFailsWithOneClearErrorLine) {
 // the open, starts the kit and Firebase once, and lets the game (and its
 // PlayGame) in only when the bar is full.
 TEST_F(HeadlessRunnerTest, ALoadingStartCountsTheOpenStartsTheKitAndPlaysOnlyAfterTheBar) {
-    ASSERT_EQ(Run(R"({"prefs": {"Level": 1}, "steps": [{"until": "event:PlayGame", "timeout": 8}, {"wait": 0.5}]})"), 0);
+    // The app-open advert offered at the end closes itself, so the run shows
+    // the loading alone (its own test closes it by hand).
+    ASSERT_EQ(Run(R"({"prefs": {"Level": 1}, "sandbox": {"admob": {"close_after": 0.5}},
+                      "steps": [{"until": "event:PlayGame", "timeout": 8}, {"wait": 0.5}]})"),
+              0);
     const std::vector<json> lines = Trace();
     auto first = [&](const std::function<bool(const json&)>& match) {
         for (std::size_t i = 0; i < lines.size(); ++i)
