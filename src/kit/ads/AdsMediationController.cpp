@@ -616,6 +616,7 @@ void AdsMediationController::LoadAoa() {
 
 engine::Routine AdsMediationController::LoadAoaWithCurrentDelay() {
     co_await engine::WaitForSecondsRealtime(static_cast<float>(GetRetryDelayForCurrentAttempt(_aoaRetryAttempt)));
+    _aoaRetryWait = {};  // over: a failure of this load may start the next
     LoadAoa();
 }
 
@@ -668,7 +669,9 @@ void AdsMediationController::AoaLoadFailed(std::string_view network) {
           {.network = network,
            .attempt = _aoaRetryAttempt,
            .delay = double(GetRetryDelayForCurrentAttempt(_aoaRetryAttempt))});
-    StartCoroutine(LoadAoaWithCurrentDelay());
+    // Each retry loads at both networks; were every failure to start its own
+    // wait, two failing networks would double the waits on every round.
+    if (!_aoaRetryWait.IsRunning()) _aoaRetryWait = StartCoroutine(LoadAoaWithCurrentDelay());
 }
 
 void AdsMediationController::OnPrimaryAoaClosed() {

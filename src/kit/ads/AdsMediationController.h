@@ -234,6 +234,8 @@ private:
 
     std::uint32_t _interstitialLoadSerial = 0, _rewardedLoadSerial = 0;
     engine::RoutineHandle _interstitialLoadGiveUp, _rewardedLoadGiveUp;
+    // The one app-open retry wait: both networks failing one load start no second.
+    engine::RoutineHandle _aoaRetryWait;
     PendingShow _shows[4];
     engine::RoutineHandle _watchdog;
     // Work posted from another thread watches this token: a controller

@@ -419,6 +419,18 @@ TEST_F(AppOpenWithAdmob, AFailureIsRememberedForTheRunAndACloseReloads) {
     EXPECT_EQ(AdsMediationController::LastFullscreenAdsShown(), 0);
 }
 
+TEST_F(AppOpenWithAdmob, BothNetworksFailingKeepOneRetryWait) {
+    answer = [](testrig::ScriptedAdsMediation* adapter, const std::string& call) {
+        if (call == "LoadAoa") adapter->AoaLoadFailed();
+    };
+    rig.ads->InitAoa();
+    RunFor(300);
+    // Loads at 5 s, then after 2, 8 and from then on 32 s: one wait per round.
+    EXPECT_LE(CallsOf("LoadAoa").size(), 13u);
+    EXPECT_GE(CallsOf("LoadAoa").size(), 10u);
+    EXPECT_EQ(CallsOf("LoadAoa").size(), CallsOf("admob:LoadAoa").size());
+}
+
 TEST_F(Controller, AppOpenWithNothingLoadedDoesNothing) {
     int closed = 0;
     rig.ads->ShowAoa("loading", AdsMediationController::Callback::FromLambda(&closed, [&] { ++closed; }));
