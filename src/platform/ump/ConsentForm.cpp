@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/standin/StandInBackend.h"
+#include "platform/ump/ConsentFormPanel.h"
 #include "platform/ump/StandInSettings.h"
 
 namespace platform::ump {
@@ -52,6 +53,9 @@ void ConsentInformation::Update(const ConsentRequestParameters&, ConsentAnswer o
 
 void ConsentForm::LoadAndShowConsentFormIfRequired(ConsentAnswer onDismissed) {
     StandInSettings settings = StandInSettings::Current();
+    // The panel that draws a required form, made here because the request
+    // comes from the main thread and the answer does not.
+    if (settings.form == StandInSettings::FormAnswer::Required) ConsentFormPanel::Ensure();
     standin::StandInBackend::Get().Post(settings.formLatency, [settings, onDismissed = std::move(onDismissed)] {
         switch (settings.form) {
             case StandInSettings::FormAnswer::NotRequired: Answer(onDismissed, std::nullopt); return;

@@ -37,6 +37,7 @@ public:
     static constexpr const char* kTitle = "Privacy choices";
     static constexpr const char* kButtonText = "Accept";
 
+    // Main thread (a required form is drawn by ConsentFormPanel).
     static void LoadAndShowConsentFormIfRequired(ConsentAnswer onDismissed);
     // Any thread.
     static bool IsShowing();

@@ -6,7 +6,10 @@
 #include "kit/data/QVNData.h"
 #include "platform/standin/Sandbox.h"
 #include "platform/standin/StandInBackend.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "platform/ump/ConsentForm.h"
+#include "platform/ump/ConsentFormPanel.h"
 #include "platform/ump/StandInSettings.h"
 
 namespace {
@@ -14,6 +17,7 @@ namespace {
 using QuorvaneFoundation::Ads::AdsMediationController;
 using QuorvaneFoundation::Data::QVNData;
 using platform::ump::ConsentForm;
+using platform::ump::ConsentFormPanel;
 using platform::ump::StandInSettings;
 using Update = StandInSettings::UpdateAnswer;
 using Form = StandInSettings::FormAnswer;
@@ -46,6 +50,7 @@ TEST_P(ConsentStep, CallsBackOnceOnTheMainThreadAndRemembersAnAnswerWithoutError
     StandInSettings settings;
     settings.update = c.update;
     settings.form = c.form;
+    if (c.pressButton) settings.dismissAfter = 600;  // only the button closes it in time
     StandInSettings::Configure(settings);
     QVNData::SetPopupConsentShowed(c.alreadyGiven);
 
@@ -67,9 +72,10 @@ TEST_P(ConsentStep, CallsBackOnceOnTheMainThreadAndRemembersAnAnswerWithoutError
     bool formShown = false;
     ASSERT_TRUE(rig.firebase.RunUntil(
         [&] {
-            if (ConsentForm::IsShowing()) {
+            auto* panel = ConsentFormPanel::Ensure();
+            if (ConsentForm::IsShowing() && panel->isShown()) {
                 formShown = true;
-                if (c.pressButton) ConsentForm::Dismiss();
+                if (c.pressButton) panel->gameObject().FindChild("Form/Card/Accept")->GetComponent<engine::Button>()->Press();
             }
             return heard.calls > 0;
         },
@@ -78,6 +84,7 @@ TEST_P(ConsentStep, CallsBackOnceOnTheMainThreadAndRemembersAnAnswerWithoutError
     EXPECT_EQ(heard.calls, 1);
     EXPECT_TRUE(heard.onMain);
     EXPECT_EQ(formShown, c.form == Form::Required && c.update == Update::Ok && !c.alreadyGiven);
+    EXPECT_FALSE(ConsentFormPanel::Ensure()->isShown()) << "the panel goes with the form";
     if (!c.alreadyGiven) {
         EXPECT_FALSE(heard.flagWhenCalled) << "the flag is written after the callback";
     }
