@@ -109,9 +109,9 @@ public:
     // "ad_platform" = AdPlatform(), then "placement" = placement (may be empty).
     AnalyticsParameters GatherAdShowParameters(std::string_view placement) const;
 
-    // Where the show-success analytics go: the analytics module installs its
-    // operations here (the kit's ads code sits below it). Until one is
-    // installed, impressions are counted by the networks' own traces only.
+    // Where the show-success analytics go: the kit object installs
+    // BuiltinAnalytics here before the controller is made (so an adapter's
+    // own tests can record them); with none installed nothing is logged.
     enum class ShowSuccess {
         Banner,
         CollapsibleBanner,
