@@ -113,7 +113,7 @@ bool WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secureRedirectsOnly_ ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // A proxy from the environment never serves this machine's own addresses.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");

@@ -66,6 +66,10 @@ public:
     void SetBody(std::string body);
     // The whole request, connection included; 0 waits as long as curl does.
     void SetTimeout(double seconds);
+    // Follows redirects to https addresses only (a redirect elsewhere fails
+    // the request): for requests whose headers carry a secret, which curl
+    // would otherwise send again, in clear, to an http address.
+    void SetSecureRedirectsOnly(bool secureOnly) { secureRedirectsOnly_ = secureOnly; }
     // Runs once when the request ends by itself (success or failure), from
     // the frame loop; not after Abort.
     void SetCompletion(Completion completion);
@@ -106,6 +110,7 @@ private:
     std::string requestBody_;
     std::vector<Header> requestHeaders_;
     double timeoutSeconds_ = 0;
+    bool secureRedirectsOnly_ = false;
     Completion completion_;
 
     void* easy_ = nullptr;  // CURL*, kept out of this header

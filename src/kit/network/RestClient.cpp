@@ -48,6 +48,7 @@ void RestClient::Send(std::shared_ptr<engine::WebRequest> request, Callback onSu
     request->SetRequestHeader("p", "1");
     request->SetRequestHeader("secret", Config::QuorvaneAppSettingsLoader::AppSettings().AppSecret());
     request->SetTimeout(timeoutSeconds);
+    request->SetSecureRedirectsOnly(true);
     StartCoroutine(SendRequest(std::move(request), std::move(onSuccess), std::move(onError)));
 }
 

@@ -9,7 +9,8 @@
 //
 // The secret must never travel in clear, so an address that is not https (or
 // http to this machine, for tests) is refused: one warning, no request, and
-// the error callback. The request runs as a routine of the component; if the
+// the error callback; for the same reason a redirect is followed only to an
+// https address. The request runs as a routine of the component; if the
 // component goes away first, the request is aborted and neither callback
 // runs, since their owners may be gone too.
 

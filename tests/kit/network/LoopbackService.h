@@ -39,6 +39,7 @@ public:
     LoopbackService() {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             network_test::Answer answer;
+            std::string location;
             {
                 std::lock_guard lock(mutex_);
                 Received r{req.method, req.path, {}, req.body};
@@ -50,12 +51,14 @@ public:
                 received_.push_back(std::move(r));
                 if (auto it = answers_.find(req.path); it != answers_.end()) answer = it->second;
                 else answer.status = 404;
+                if (auto it = redirects_.find(req.path); it != redirects_.end()) location = it->second;
             }
             if (answer.delaySeconds > 0) {
                 std::unique_lock lock(mutex_);
                 stopped_.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [this] { return stopping_; });
             }
             res.status = answer.status;
+            if (!location.empty()) res.set_header("Location", location);
             res.set_content(answer.body, "application/json");
         };
         server_.Get(".*", handle);
@@ -83,6 +86,12 @@ public:
     void Answer(const std::string& path, network_test::Answer answer) {
         std::lock_guard lock(mutex_);
         answers_[path] = std::move(answer);
+    }
+    // Answers `path` with a 302 to `location`.
+    void Redirect(const std::string& path, const std::string& location) {
+        Answer(path, {302, "", 0});
+        std::lock_guard lock(mutex_);
+        redirects_[path] = location;
     }
     std::vector<Received> received() const {
         std::lock_guard lock(mutex_);
@@ -125,6 +134,7 @@ private:
     bool stopping_ = false;
     std::vector<Received> received_;
     std::map<std::string, network_test::Answer> answers_;
+    std::map<std::string, std::string> redirects_;
 };
 
 }  // namespace network_test

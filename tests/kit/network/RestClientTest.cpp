@@ -117,6 +117,17 @@ TEST_F(RestClientTest, AnAddressThatWouldCarryTheSecretInClearIsRefused) {
     EXPECT_TRUE(service_.received().empty());
 }
 
+TEST_F(RestClientTest, ARedirectToAnAddressInClearIsNotFollowed) {
+    service_.Redirect("/moved", service_.Url("/elsewhere"));
+    service_.Answer("/elsewhere", {200, "[]"});
+    Outcome o;
+    client_->Get(service_.Url("/moved"), Success(o), Error(o));
+    ASSERT_TRUE(LoopbackService::Settle(scene_));
+    EXPECT_EQ(o.errors, 1);
+    EXPECT_EQ(o.successes, 0);
+    EXPECT_EQ(service_.Count("/elsewhere"), 0) << "the secret is never sent again to an http address";
+}
+
 TEST_F(RestClientTest, ARequestOfAClientThatIsDestroyedIsAbortedWithoutACallback) {
     service_.Answer("/slow", {200, "late", 2.0});
     Outcome o;
