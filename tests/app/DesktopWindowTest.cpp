@@ -63,7 +63,9 @@ TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
         GTEST_SKIP() << "no display can be opened: " << SDL_GetError();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "curbside-escape-test";
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "data");
+    // No app-open advert after the loading screen: it would take the first Escape.
+    std::ofstream(dir / "data" / "sandbox.json") << R"({"admob": {"app_open_fill": 0}})";
 
     struct Plan {
         Uint32 at;  // milliseconds after the start
