@@ -146,9 +146,8 @@ void GameHost::Open() {
         engine::Trace::Emit("pref", {{"key", key}, {"value", PrefValue(jsonValue)}});
     });
 
-    if (!engine::Prefs::Open(dataDir_))
-        engine::Log::Errorf("cannot open the preferences in {}; this run keeps them in memory only",
-                            dataDir_.string());
+    // A store that cannot be opened says so in its own one line.
+    engine::Prefs::Open(dataDir_);
 
     // After the log bridge, so a broken sandbox file's error lines reach the trace.
     const std::filesystem::path sandbox =

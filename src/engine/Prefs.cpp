@@ -1,5 +1,7 @@
 #include "engine/Prefs.h"
 
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -8,8 +10,10 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 #include <sqlite3.h>
@@ -42,6 +46,9 @@ struct Statement {
 struct PrefsState {
     sqlite3* db = nullptr;
     fs::path file;
+    // Open for reading only (a read-only file or folder): the saved values
+    // show, and writes stay in memory.
+    bool readOnly = false;
     Statement upsert;
     Statement remove;
     Statement removeAll;
@@ -62,6 +69,7 @@ struct PrefsState {
         removeAll.Reset();
         if (db) sqlite3_close(db);
         db = nullptr;
+        readOnly = false;
         file.clear();
     }
 };
@@ -71,22 +79,57 @@ PrefsState& S() {
     return state;
 }
 
-enum class OpenOutcome { Ok, Unusable, Failed };
+// The data folder the last Open could not write, kept after Close. Read by
+// writers of other files in the folder, some on other threads.
+struct UnwritableFolderRecord {
+    std::mutex mutex;
+    fs::path folder;
+};
+
+UnwritableFolderRecord& Unwritable() {
+    static UnwritableFolderRecord record;
+    return record;
+}
+
+void RecordUnwritable(fs::path folder) {
+    std::lock_guard lock(Unwritable().mutex);
+    Unwritable().folder = std::move(folder);
+}
+
+// Unusable: the file is no sound database. NotWritable: it may be sound, but
+// this process cannot write it or its folder.
+enum class OpenOutcome { Ok, Unusable, NotWritable, Busy, Failed };
 
 struct OpenResult {
     OpenOutcome outcome;
     std::string reason;
 };
 
-bool IsDamage(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+OpenOutcome OutcomeOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return OpenOutcome::Unusable;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM: return OpenOutcome::NotWritable;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return OpenOutcome::Busy;
+        default: return OpenOutcome::Failed;
+    }
 }
 
-OpenResult Fail(sqlite3* db, int code) {
+// SQLite's message, with the system's reason when a system call failed
+// ("unable to open database file: Permission denied").
+std::string ReasonOf(sqlite3* db, int code) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {IsDamage(code) ? OpenOutcome::Unusable : OpenOutcome::Failed, std::move(reason)};
+    const int primary = code & 0xff;
+    const bool fromSystem = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+    if (const int system = db ? sqlite3_system_errno(db) : 0; fromSystem && system != 0)
+        reason += fmt::format(" ({})", std::strerror(system));
+    return reason;
 }
+
+OpenResult Fail(sqlite3* db, int code) { return {OutcomeOf(code), ReasonOf(db, code)}; }
 
 // Runs a statement that returns at most one text row (the pragmas); the row
 // goes to `firstRow`.
@@ -122,6 +165,8 @@ OpenResult OpenFile(PrefsState& s, const fs::path& file) {
     if (HasForeignHeader(file)) return {OpenOutcome::Unusable, "file is not a database"};
     int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc);
+    // SQLite opens a file it may not write for reading without a word.
+    if (sqlite3_db_readonly(s.db, "main") == 1) return {OpenOutcome::NotWritable, "the file is read-only"};
     // Another process (a second copy of the game, a tool) may hold a lock for
     // a moment; waiting briefly beats failing a write the player made.
     sqlite3_busy_timeout(s.db, 1000);
@@ -158,7 +203,67 @@ OpenResult OpenFile(PrefsState& s, const fs::path& file) {
     return {OpenOutcome::Ok, {}};
 }
 
+// The path as an SQLite URI: everything but unreserved characters and the
+// separators is percent-encoded, so a '?' or '#' in a folder name stays a name.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) uri += static_cast<char>(c);
+        else uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?" + query;
+}
+
+// A store this process cannot write, opened to read what it holds. A WAL
+// database needs its shared-memory file, which a read-only folder may not
+// let SQLite make; a file with no log beside it then reads the same as
+// immutable (with a log, reading it so would miss the latest writes).
+OpenResult OpenReadOnly(PrefsState& s, const fs::path& file) {
+    fs::path wal = file;
+    wal += "-wal";
+    std::error_code ec;
+    const bool hasLog = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+    OpenResult result{OpenOutcome::Failed, "no way to read it"};
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        if (std::strcmp(query, "immutable=1") == 0 && hasLog) break;
+        s.CloseFile();
+        int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &s.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string check;
+        if (rc == SQLITE_OK) rc = RunSql(s.db, "PRAGMA integrity_check", &check);
+        if (rc != SQLITE_OK) {
+            result = Fail(s.db, rc);
+            continue;
+        }
+        if (check != "ok") return {OpenOutcome::Unusable, "integrity check: " + check};
+        s.readOnly = true;
+        return {OpenOutcome::Ok, {}};
+    }
+    s.CloseFile();
+    return result;
+}
+
+// Copies of the game started together on a new data folder race to make the
+// file and switch it to WAL; the switch takes a lock that SQLite does not wait
+// for, so the loser sees "database is locked". It waits and tries again.
+OpenResult OpenFileWaiting(PrefsState& s, const fs::path& file) {
+    constexpr auto kPatience = std::chrono::seconds(5);
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+        OpenResult result = OpenFile(s, file);
+        if (result.outcome != OpenOutcome::Busy || std::chrono::steady_clock::now() >= giveUp) return result;
+        s.CloseFile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 bool LoadValues(PrefsState& s) {
+    if (s.readOnly) {
+        // A read-only store made by another program may lack the table: then it holds nothing.
+        std::string found;
+        if (RunSql(s.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &found) != SQLITE_OK)
+            return false;
+        if (found.empty()) return true;
+    }
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return false;
@@ -242,7 +347,7 @@ void ReportWriteFailure(PrefsState& s, std::string_view key) {
 
 void Store(std::string_view key, Value value) {
     PrefsState& s = S();
-    if (s.db) {
+    if (s.db && !s.readOnly) {
         sqlite3_stmt* st = s.upsert.handle;
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* i = std::get_if<int>(&value)) {
@@ -295,6 +400,15 @@ bool Prefs::Open(const fs::path& dataDir) {
     SqlitePool::Install();
     Close();
     PrefsState& s = S();
+    RecordUnwritable({});
+    // Every way out below that leaves the folder unwritten has said so in its line.
+    struct MarkUnwritable {
+        PrefsState& s;
+        const fs::path& folder;
+        ~MarkUnwritable() {
+            if (!s.db || s.readOnly) RecordUnwritable(folder);
+        }
+    } mark{s, dataDir};
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -302,11 +416,19 @@ bool Prefs::Open(const fs::path& dataDir) {
         return false;
     }
     const fs::path file = dataDir / "prefs.db";
-    OpenResult result = OpenFile(s, file);
+    OpenResult result = OpenFileWaiting(s, file);
     if (result.outcome == OpenOutcome::Unusable) {
         s.CloseFile();
         if (!MoveAside(file, result.reason)) return false;
-        result = OpenFile(s, file);
+        result = OpenFileWaiting(s, file);
+    }
+    std::string notWritable;
+    if (result.outcome == OpenOutcome::NotWritable) {
+        notWritable = result.reason;
+        result = OpenReadOnly(s, file);
+        // Only a file that is there and sound is worth showing; otherwise the
+        // reason it cannot be written is the one to give.
+        if (result.outcome != OpenOutcome::Ok) result = {OpenOutcome::Failed, notWritable};
     }
     if (result.outcome != OpenOutcome::Ok) {
         Log::Errorf("could not open preferences {}: {}; preferences stay in memory", file.string(), result.reason);
@@ -320,6 +442,10 @@ bool Prefs::Open(const fs::path& dataDir) {
         s.values.clear();
         return false;
     }
+    if (s.readOnly)
+        Log::Warningf("preferences {} cannot be written ({}); the saved progress is shown, but progress from this run "
+                      "will not be saved",
+                      file.string(), notWritable);
     s.file = file;
     return true;
 }
@@ -332,6 +458,13 @@ void Prefs::Close() {
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }
+
+bool Prefs::IsReadOnly() { return S().readOnly; }
+
+fs::path Prefs::UnwritableFolder() {
+    std::lock_guard lock(Unwritable().mutex);
+    return Unwritable().folder;
+}
 
 const fs::path& Prefs::FilePath() { return S().file; }
 
@@ -366,7 +499,7 @@ bool Prefs::HasKey(std::string_view key) { return S().values.find(key) != S().va
 
 void Prefs::DeleteKey(std::string_view key) {
     PrefsState& s = S();
-    if (s.db) {
+    if (s.db && !s.readOnly) {
         sqlite3_stmt* st = s.remove.handle;
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (sqlite3_step(st) != SQLITE_DONE) ReportWriteFailure(s, key);
@@ -380,7 +513,7 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() {
     PrefsState& s = S();
-    if (s.db) {
+    if (s.db && !s.readOnly) {
         if (sqlite3_step(s.removeAll.handle) != SQLITE_DONE) ReportWriteFailure(s, "*");
         sqlite3_reset(s.removeAll.handle);
     }

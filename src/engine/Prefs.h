@@ -5,7 +5,9 @@
 // caller saw stored.
 //
 // A file that is not a database is moved aside with a warning and a new store
-// is made. With no store open the calls work on memory only.
+// is made. A sound file this process may not write (a read-only file or
+// folder) is opened for reading, with one warning: its values show, and
+// writes change memory only. With no store open the calls work on memory only.
 //
 // Reads come from an in-memory copy loaded at Open, so a read never touches
 // the disk. Main thread only: the store holds no lock.
@@ -19,15 +21,21 @@ namespace engine {
 
 class Prefs {
 public:
-    // Opens (or creates) "prefs.db" in `dataDir`; false on failure (the store
-    // then runs in memory). Values held in memory before the call are replaced
-    // by what the file holds.
+    // Opens (or creates) "prefs.db" in `dataDir`; false on failure, said in
+    // one error line (the store then runs in memory). Values held in memory
+    // before the call are replaced by what the file holds.
     static bool Open(const std::filesystem::path& dataDir);
     // Closes the file and forgets every value held in memory.
     static void Close();
     static bool IsOpen();
+    // Open, but on a file this process cannot write: writes stay in memory.
+    static bool IsReadOnly();
     // The database file while open, empty otherwise.
     static const std::filesystem::path& FilePath();
+    // The data folder the last Open could not write (no store, or a
+    // read-only one), empty otherwise. Its line said so: other writers into
+    // the same folder need not say it again. Safe from any thread.
+    static std::filesystem::path UnwritableFolder();
 
     // A read of a key stored with another type gives the default, as a read
     // of a missing key does.

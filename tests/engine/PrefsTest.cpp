@@ -366,4 +366,184 @@ TEST_F(PrefsTest, AKilledWriterLosesNothingItWasToldWasStored) {
     EXPECT_TRUE(MovedAside().empty());
 }
 
+// Several copies of the game started at once on a data folder that does not
+// exist yet: each must get the store, none may fall back to memory because
+// another held the lock while it made the file. Children start together on
+// one pipe closing, over several rounds, as the window is narrow.
+TEST_F(PrefsTest, CopiesStartedTogetherOnAFreshFolderAllOpenTheStore) {
+    constexpr int kCopies = 4;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path folder = dir_ / ("fresh-" + std::to_string(round));
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int c = 0; c < kCopies; ++c) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(gate[1]);
+                char byte = 0;
+                if (read(gate[0], &byte, 1) != 0) _exit(4);
+                engine::Log::SetConsoleEnabled(false);
+                if (!Prefs::Open(folder)) _exit(2);
+                Prefs::SetInt("copy" + std::to_string(c), c + 1);
+                Prefs::Close();
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "a copy kept its preferences in memory (status " << status << ")";
+        }
+        ASSERT_TRUE(Prefs::Open(folder));
+        for (int c = 0; c < kCopies; ++c) EXPECT_EQ(Prefs::GetInt("copy" + std::to_string(c)), c + 1);
+        Prefs::Close();
+    }
+}
+
+// What a copy of the game saw when it opened a store it may not write.
+struct ReadOnlyView {
+    bool open = false, readOnly = false;
+    int level = 0, coins = 0, levelAfterWrite = 0;
+    int warnings = 0, errors = 0;
+};
+
+// Opens the store in a child that cannot write `folder` (root, who may write
+// anything, gives up its rights first) and writes once, as a play would.
+ReadOnlyView OpenAsAnotherUser(const fs::path& folder) {
+    int results[2];
+    if (pipe(results) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(results[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        engine::Log::SetConsoleEnabled(false);
+        ReadOnlyView view;
+        engine::Log::AddSink([&view](LogLevel level, std::string_view) {
+            view.warnings += level == LogLevel::Warning;
+            view.errors += level == LogLevel::Error;
+        });
+        view.open = Prefs::Open(folder);
+        view.readOnly = Prefs::IsReadOnly();
+        view.level = Prefs::GetInt("Level");
+        view.coins = Prefs::GetInt("Coins");
+        Prefs::SetInt("Level", view.level + 1);
+        view.levelAfterWrite = Prefs::GetInt("Level");
+        Prefs::Close();
+        if (write(results[1], &view, sizeof view) != static_cast<ssize_t>(sizeof view)) _exit(4);
+        _exit(0);
+    }
+    close(results[1]);
+    ReadOnlyView view;
+    if (child < 0 || read(results[0], &view, sizeof view) != static_cast<ssize_t>(sizeof view)) view = {};
+    close(results[0]);
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return view;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    // Leaves the saved store (Level 17, 500 coins) unwritable in its own way.
+    void (*lock)(const fs::path& folder);
+    // Saved by a process killed before it closed the store, so the latest
+    // values are still in the log beside it.
+    bool writerKilled = false;
+};
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kReadOnlyFolder =
+    kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+// The store belongs to the user who cannot write the folder, so only the
+// folder stops it.
+void LockFolder(const fs::path& folder) {
+    if (geteuid() == 0 && fs::exists(folder / "prefs.db") && chown((folder / "prefs.db").c_str(), 65534, 65534) != 0)
+        ADD_FAILURE() << "chown";
+    fs::permissions(folder, kReadOnlyFolder);
+}
+// Nothing there may be written: the store, its log, the folder. (With a log
+// the user could write, SQLite would write through it, read-only folder or not.)
+void LockEverything(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::permissions(entry.path(), kReadOnly);
+    fs::permissions(folder, kReadOnlyFolder);
+}
+void LockFile(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(folder / "prefs.db", kReadOnly);
+}
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"read-only folder", LockFolder},
+    {"read-only file", LockFile},
+    {"read-only folder, writer killed", LockEverything, true},
+};
+
+void SaveProgress(const fs::path& folder, bool thenDie) {
+    pid_t child = fork();
+    if (child == 0) {
+        engine::Log::SetConsoleEnabled(false);
+        if (!Prefs::Open(folder)) _exit(2);
+        Prefs::SetInt("Level", 17);
+        Prefs::SetInt("Coins", 500);
+        if (thenDie) raise(SIGKILL);
+        Prefs::Close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenShowsTheSavedProgressAndKeepsIt) {
+    fs::permissions(dir_, fs::perms::all);  // the other user must reach the folder inside
+    for (const auto& c : kReadOnlyCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / c.name;
+        SaveProgress(folder, c.writerKilled);
+        ASSERT_EQ(fs::exists(folder / "prefs.db-wal"), c.writerKilled);
+        c.lock(folder);
+        const std::string before = ReadAll(folder / "prefs.db");
+        fs::path wal = folder / "prefs.db";
+        wal += "-wal";
+        const std::string logBefore = c.writerKilled ? ReadAll(wal) : std::string();
+
+        const ReadOnlyView view = OpenAsAnotherUser(folder);
+        EXPECT_TRUE(view.open);
+        EXPECT_TRUE(view.readOnly);
+        EXPECT_EQ(view.level, 17);
+        EXPECT_EQ(view.coins, 500);
+        EXPECT_EQ(view.levelAfterWrite, 18) << "the run goes on with its own progress in memory";
+        EXPECT_EQ(view.warnings, 1) << "said once that progress will not be saved";
+        EXPECT_EQ(view.errors, 0) << "a write the store cannot keep is not an error each time";
+
+        fs::permissions(folder, fs::perms::all);
+        EXPECT_TRUE(ReadAll(folder / "prefs.db") == before) << "the store was changed";
+        if (c.writerKilled) {
+            EXPECT_TRUE(ReadAll(wal) == logBefore) << "its log was changed";
+        }
+        ASSERT_TRUE(Prefs::Open(folder));
+        EXPECT_EQ(Prefs::GetInt("Level"), 17);
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsTest, ANewStoreInAFolderThatCannotBeWrittenIsOneError) {
+    fs::permissions(dir_, fs::perms::all);
+    const fs::path folder = dir_ / "empty";
+    fs::create_directories(folder);
+    LockFolder(folder);
+    const ReadOnlyView view = OpenAsAnotherUser(folder);
+    EXPECT_FALSE(view.open);
+    EXPECT_EQ(view.levelAfterWrite, 1) << "memory still holds the run's values";
+    EXPECT_EQ(view.errors, 1);
+    EXPECT_EQ(view.warnings, 0);
+    fs::permissions(folder, fs::perms::all);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace platform::standin {
 
@@ -20,6 +21,7 @@ std::filesystem::path EventsFile::Path() const { return engine::Device::facts().
 
 void EventsFile::Append(std::string_view line) {
     std::lock_guard lock(mutex_);
+    errno = 0;
     const std::string& dir = engine::Device::facts().persistentDataPath.native();
     if (file_ && (dir != dir_ || !StillAtPath())) Close();
     if (file_ && bytes_ + static_cast<long>(line.size()) >= kMaxBytes) Rotate();
@@ -29,9 +31,12 @@ void EventsFile::Append(std::string_view line) {
         bytes_ += static_cast<long>(line.size()) + 1;
         return;
     }
-    if (path_ != reportedPath_) {
+    const int error = errno;
+    // A data folder the preferences could not write was said once, by them.
+    if (path_ != reportedPath_ && dir_ != engine::Prefs::UnwritableFolder().native()) {
         reportedPath_ = path_;
-        engine::Log::Errorf("Could not write the {} {}", description_, path_);
+        engine::Log::Errorf("Could not write the {} {}: {}", description_, path_,
+                            error ? std::strerror(error) : "the write failed");
     }
     Close();  // the next line tries again
 }
