@@ -17,6 +17,7 @@
 #include "engine/ui/CanvasMapping.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "level/LevelManager.h"
 #include "platform/standin/Sandbox.h"
 
 namespace {
@@ -223,9 +224,19 @@ bool HeadlessRunner::Play(GameHost& host, const PlayScript& script, std::uint32_
         host.SetStartScene(kLoadingSceneName);
     }
     ScriptPlayer player(host);
+    const int levelFailuresBefore = LevelManager::LoadFailures();
+    // The level's own error line says what is wrong with its file; the run
+    // stops with it rather than play on an empty lot.
+    auto levelFailed = [&] {
+        if (LevelManager::LoadFailures() == levelFailuresBefore) return false;
+        error.clear();
+        return true;
+    };
     host.Start(seed);
+    if (levelFailed()) return false;
     for (const PlayStep& step : script.steps) {
         std::string why = player.Perform(step);
+        if (levelFailed()) return false;
         if (!why.empty()) {
             error = fmt::format("step {} ({}): {}", step.number, step.Describe(), why);
             return false;
@@ -257,7 +268,7 @@ int HeadlessRunner::Run(const Options& options) {
     std::uint32_t seed = options.seed.value_or(script->seed.value_or(kDefaultSeed));
     try {
         if (!Play(host, *script, seed, error)) {
-            engine::Log::Errorf("{}: {}", options.script.string(), error);
+            if (!error.empty()) engine::Log::Errorf("{}: {}", options.script.string(), error);
             return 1;
         }
     } catch (const std::exception& e) {

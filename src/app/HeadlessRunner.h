@@ -50,6 +50,7 @@ public:
 
     // Plays `script` on a host that is open but not started: stores the
     // script's preferences, starts the host with `seed`, then runs the
-    // steps. False with `error` set when a step fails.
+    // steps. False with `error` set when a step fails; false with `error`
+    // empty when the level could not be read (its error line said why).
     static bool Play(GameHost& host, const PlayScript& script, std::uint32_t seed, std::string& error);
 };

@@ -1,5 +1,7 @@
 #include "engine/JsonFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -58,11 +60,12 @@ bool JsonFile::WriteText(const fs::path& file, std::string_view text) {
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(static_cast<long long>(::getpid()));
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            Log::Errorf("could not write {}", temporary.string());
+            Log::Errorf("could not write {}: {}", temporary.string(), errno ? std::strerror(errno) : "the write failed");
             out.close();
             fs::remove(temporary, ec);
             return false;

@@ -1,9 +1,11 @@
 #include "level/LevelManager.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "level/CarColors.h"
 #include "level/ConveyorBelt.h"
 #include "level/Garage.h"
@@ -49,10 +51,17 @@ void LevelManager::LoadElement(int level) {
     std::string why;
     switch (LevelFileCache::Load(path, levelData, &why)) {
         case LevelFileCache::Fault::kNone: break;
-        case LevelFileCache::Fault::kNotFound: engine::Log::Errorf("{} ({})", LevelFile::kFileNotFound, path); return;
-        case LevelFileCache::Fault::kParseFailed:
-            engine::Log::Errorf("{} ({}: {})", LevelFile::kParseFailed, path, why);
+        case LevelFileCache::Fault::kNotFound:
+            ++loadFailures_;
+            engine::Log::Errorf("{} ({})", LevelFile::kFileNotFound, path);
             return;
+        case LevelFileCache::Fault::kParseFailed: {
+            ++loadFailures_;
+            // The file itself, as an overlay may stand in for the built-in one.
+            const std::optional<std::filesystem::path> file = engine::Resources::Resolve(path);
+            engine::Log::Errorf("{} ({}: {})", LevelFile::kParseFailed, file ? file->string() : path, why);
+            return;
+        }
     }
     const LevelData& d = levelData->LevelData;
     for (const CarInfo& car : d.CarInfo) PlaceCar(car);

@@ -34,6 +34,10 @@ public:
     // Reads "Jsons/Level" + level and places everything. A missing or broken
     // file logs one error line and places nothing (levelData stays empty).
     void LoadElement(int level);
+    // Levels that could not be read since the process started: a headless
+    // run fails once its level is missing or broken, instead of playing an
+    // empty lot to the end.
+    static int LoadFailures() { return loadFailures_; }
     int GetTotalCar() const { return totalCar; }
     const std::optional<LevelDataWrapper>& Data() const { return levelData; }
     // The colour list the play consumes; null when no file was read.
@@ -45,6 +49,8 @@ public:
     void SetupData();
 
 private:
+    static inline int loadFailures_ = 0;
+
     void PlaceCar(const CarInfo& info);
     void PlaceGarage(const GarageInfo& info);
     void PlaceBelt(const ConveyorBeltInfo& info);

@@ -1,8 +1,9 @@
 #include "tools/LevelCommands.h"
 
 #include <algorithm>
-
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -52,7 +53,13 @@ Options Parse(const std::vector<std::string>& args) {
                 o.error = a + " needs a value";
                 return o;
             }
-            if (a == "--assets") o.overlays.emplace_back(*v);
+            if (a == "--assets") {
+                if (std::optional<std::string> fault = engine::Resources::OverlayFault(*v)) {
+                    o.error = fmt::format("--assets \"{}\": {}", *v, *fault);
+                    return o;
+                }
+                o.overlays.emplace_back(*v);
+            }
             if (a == "--out") o.out = *v;
             if (a == "--candidates" || a == "--seed" || a == "--seeds") {
                 std::optional<int> n = ToInt(*v);
@@ -77,11 +84,17 @@ Options Parse(const std::vector<std::string>& args) {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::ostream& err) {
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        err << "cannot write " << path.string() << ": cannot make its folder: " << ec.message() << '\n';
+        return false;
+    }
+    errno = 0;
     std::ofstream file(path);
     file << text << '\n';
+    file.flush();
     if (!file) {
-        err << "cannot write " << path.string() << '\n';
+        err << "cannot write " << path.string() << ": " << (errno ? std::strerror(errno) : "the write failed") << '\n';
         return false;
     }
     return true;

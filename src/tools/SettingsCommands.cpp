@@ -1,5 +1,7 @@
 #include "tools/SettingsCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -80,10 +82,12 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << document;
         return 0;
     }
+    errno = 0;
     std::ofstream file(*output, std::ios::binary | std::ios::trunc);
     file << document;
     if (!file.flush()) {
-        err << fmt::format("settings import: cannot write {}\n", output->string());
+        err << fmt::format("settings import: cannot write {}: {}\n", output->string(),
+                           errno ? std::strerror(errno) : "the write failed");
         return 1;
     }
     out << fmt::format("settings import: wrote {}\n", output->string());

@@ -79,7 +79,30 @@ TEST(DesktopProgram, ScreenshotToAnUnwritablePlaceFailsWithOneLine) {
                           "--screenshot /nonexistent/dir/shot.png --after 0 --data-dir '" + (dir / "data").string() + "'",
                           dir);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("/nonexistent/dir/shot.png"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[error] Screenshot: cannot write /nonexistent/dir/shot.png: No such file or directory\n"),
+              std::string::npos)
+        << run.err;
+}
+
+// Each line names the script once, whether it cannot be read or one of its
+// steps fails.
+TEST(DesktopProgram, AScreenshotScriptFaultNamesTheScriptOnce) {
+    apptest::ScratchDir dir;
+    const std::string failing = dir.Write("fails.json", R"({"start": "game", "steps": [{"until": "popup:Never", "timeout": 0.1}]})").string();
+    const std::string cases[][2] = {
+        {(dir / "missing.json").string(), "no such script file"},
+        {dir.path().string(), "a folder, not a script file"},
+        {failing, "step 1 (until \"popup:Never\"): timed out after 0.1 s"},
+    };
+    for (const auto& [script, reason] : cases) {
+        SCOPED_TRACE(script);
+        ProgramRun run = RunCurbside("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                     "--screenshot '" + (dir / "shot.png").string() + "' --script '" + script +
+                                         "' --after 0 --data-dir '" + (dir / "data").string() + "'",
+                                     dir);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("[error] Screenshot: " + script + ": " + reason + "\n"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // trace file out, preferences in the data folder.
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <set>
 
 #include <functional>
@@ -238,6 +239,43 @@ TEST_F(HeadlessRunnerTest, ATraceFileThatCannotBeMadeFailsTheRun) {
     options.trace = dir_.Write("blocker", "") / "trace.jsonl";  // a file where a folder should be
     options.dataDir = dataDir();
     EXPECT_EQ(HeadlessRunner::Run(options), 1);
+}
+
+TEST_F(HeadlessRunnerTest, ABrokenLevelFileEndsThePlayWithOneLineNamingTheFile) {
+    const fs::path overlay = dir_ / "overlay";
+    fs::create_directories(overlay / "Jsons");
+    const fs::path level = dir_.Write("overlay/Jsons/Level1.json", "{\"LevelData\": {\"CarInfo\": [\n");
+    HeadlessRunner::Options options;
+    options.script = dir_.Write("script.json", R"({"start": "game", "prefs": {"Level": 1},
+        "steps": [{"wait": 1}, {"until": "popup:PopupWin", "timeout": 600}]})");
+    options.trace = tracePath();
+    options.dataDir = dataDir();
+    options.assetOverlays = {overlay};
+    EXPECT_EQ(HeadlessRunner::Run(options), 1);
+
+    std::vector<std::string> errors;
+    int lastFrame = 0;
+    for (const auto& l : Trace()) {
+        lastFrame = std::max(lastFrame, l.value("frame", 0));
+        if (l.value("type", "") == "log" && l["level"] == "error") errors.push_back(l["text"]);
+    }
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(level.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("line 2"), std::string::npos) << "the position of the fault: " << errors[0];
+    EXPECT_LT(lastFrame, 120) << "the play stopped with the level, not after the 600 s wait";
+}
+
+TEST_F(HeadlessRunnerTest, ADataFolderThatCannotBeMadeIsOneLineAndThePlayGoesOn) {
+    HeadlessRunner::Options options;
+    options.script = dir_.Write("script.json", R"({"start": "game", "prefs": {"Level": 3}, "steps": [{"wait": 0.5}]})");
+    options.trace = tracePath();
+    options.dataDir = dir_.Write("blocker", "") / "data";  // a file where the folder's parent should be
+    EXPECT_EQ(HeadlessRunner::Run(options), 0);
+    std::vector<std::string> errors;
+    for (const auto& l : LinesOfType(Trace(), "log"))
+        if (l["level"] == "error") errors.push_back(l["text"]);
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("preferences stay in memory"), std::string::npos) << errors[0];
 }
 
 TEST_F(HeadlessRunnerTest, PrefsWrittenByOneRunAreReadByTheNext) {

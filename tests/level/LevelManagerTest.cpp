@@ -130,9 +130,9 @@ const std::string kBusyLevel = BusyLevel();
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelManagerBadFiles,
     ::testing::Values(BadFileCase{"Missing", nullptr, "JSON file is not found (Jsons/Level31)"},
-                      BadFileCase{"NotJson", "{\"LevelData\":", "Failed to parse JSON data. (Jsons/Level31: not JSON"},
+                      BadFileCase{"NotJson", "{\"LevelData\":", "Jsons/Level31.json: not JSON: parse error at line 1, column 14"},
                       BadFileCase{"WrongType", R"({"LevelData":{"CarInfo":[{"carSize":"big"}]}})",
-                                  "Failed to parse JSON data. (Jsons/Level31: "},
+                                  "Failed to parse JSON data. (/"},  // the file named by its whole path
                       BadFileCase{"TooManyPassengers", kCrowdedLevel.c_str(), "10001 passengers, more than the 10000"},
                       BadFileCase{"TooManyVehicles", kBusyLevel.c_str(), "501 vehicles, more than the 500"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });

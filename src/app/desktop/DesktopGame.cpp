@@ -346,10 +346,12 @@ int DesktopGame::TakeScreenshot(const PlayOptions& play, const DesktopOptions& d
             // The script's own preferences go in after --level, so a script
             // that names its level wins.
             played = HeadlessRunner::Play(host, *script, script->seed.value_or(seed), error);
+            // A step's fault names no file; a script that cannot be read names itself.
+            if (!played && !error.empty()) error = desktop.script + ": " + error;
         } else {
             played = false;
         }
-        if (!played) engine::Log::Errorf("Screenshot: {}: {}", desktop.script, error);
+        if (!played && !error.empty()) engine::Log::Errorf("Screenshot: {}", error);
         frame.SetNotice(MissingSceneNotice());
         host.RunFor(desktop.after);
 

@@ -1,5 +1,9 @@
 #include "app/desktop/Screenshot.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <stb_image_write.h>
 
 #include "engine/Log.h"
@@ -20,8 +24,24 @@ bool Screenshot::WritePng(const std::filesystem::path& file, const std::vector<s
         engine::Log::Errorf("Screenshot: no picture to write to {}", file.string());
         return false;
     }
-    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        engine::Log::Errorf("Screenshot: cannot write {}", file.string());
+    // The file is opened here rather than by stb, which keeps the reason of
+    // a failure to itself.
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        engine::Log::Errorf("Screenshot: cannot write {}: {}", file.string(), std::strerror(errno));
+        return false;
+    }
+    auto append = [](void* context, void* data, int size) {
+        std::fwrite(data, 1, static_cast<std::size_t>(size), static_cast<std::FILE*>(context));
+    };
+    const bool encoded = stbi_write_png_to_func(append, out, width, height, 4, rgba.data(), width * 4) != 0;
+    const bool written = !std::ferror(out);
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!encoded || !written || !closed) {
+        engine::Log::Errorf("Screenshot: cannot write {}: {}", file.string(),
+                            !encoded ? "the picture could not be encoded" : std::strerror(written ? errno : writeErrno));
         return false;
     }
     return true;
