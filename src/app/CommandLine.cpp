@@ -61,6 +61,14 @@ std::optional<CommandLine::RawCommon> CommandLine::MergeCommon(const RawCommon& 
                                                                 std::ostream& err) {
     RawCommon merged = before;
     merged.assets.insert(merged.assets.end(), after.assets.begin(), after.assets.end());
+    // A folder that is not there would be searched for nothing, and the
+    // built-in assets answer in its place.
+    for (const std::string& folder : merged.assets) {
+        if (std::optional<std::string> fault = engine::Resources::OverlayFault(folder)) {
+            err << "curbside: --assets \"" << folder << "\": " << *fault << "\n";
+            return std::nullopt;
+        }
+    }
     if (!after.dataDir.empty()) {
         if (!before.dataDir.empty() && before.dataDir != after.dataDir) {
             err << "curbside: --data-dir is given twice with different folders (\"" << before.dataDir << "\" and \""
@@ -113,8 +121,10 @@ int CommandLine::Run(const std::vector<std::string>& args, std::ostream& out, st
         if (entry.passthrough) return entry.passthrough(entry.common, entry.sub->remaining());
         return entry.action ? entry.action() : 0;
     }
+    std::optional<RawCommon> common = MergeCommon(rootRaw_, {}, err);
+    if (!common) return kUsageExitCode;
     PlayOptions desktop;
-    desktop.common = ApplyCommon(rootRaw_);
+    desktop.common = ApplyCommon(*common);
     return RunDesktop(desktop);
 }
 

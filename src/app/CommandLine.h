@@ -104,7 +104,7 @@ private:
     static void AddCommonOptions(CLI::App& app, RawCommon& raw);
     // The common options given before the subcommand and after it, as one:
     // overlays in the order written, one data folder (two different ones are
-    // refused with an error line).
+    // refused with an error line, as is an overlay folder that is not there).
     static std::optional<RawCommon> MergeCommon(const RawCommon& before, const RawCommon& after, std::ostream& err);
     // Makes the paths, resolves the data folder and sets the asset overlays.
     static CommonOptions ApplyCommon(const RawCommon& raw);

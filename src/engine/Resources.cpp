@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 struct ResourceRoots {
     std::vector<fs::path> overlays;
     fs::path builtin = CURBSIDE_ASSETS_DIR;
+    unsigned generation = 0;
 };
 
 ResourceRoots& R() {
@@ -44,9 +45,26 @@ std::optional<fs::path> FindIn(const fs::path& root, std::string_view name) {
 
 }  // namespace
 
-void Resources::SetOverlays(std::vector<fs::path> overlays) { R().overlays = std::move(overlays); }
+void Resources::SetOverlays(std::vector<fs::path> overlays) {
+    R().overlays = std::move(overlays);
+    ++R().generation;
+}
 
-void Resources::SetBuiltinRoot(fs::path root) { R().builtin = std::move(root); }
+void Resources::SetBuiltinRoot(fs::path root) {
+    R().builtin = std::move(root);
+    ++R().generation;
+}
+
+unsigned Resources::Generation() { return R().generation; }
+
+std::optional<std::string> Resources::OverlayFault(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return "no such folder";
+    if (ec) return ec.message();
+    if (status.type() != fs::file_type::directory) return "not a folder";
+    return std::nullopt;
+}
 
 const fs::path& Resources::BuiltinRoot() { return R().builtin; }
 

@@ -118,14 +118,15 @@ TEST_F(CommandLineTest, WithoutHeadlessTheDesktopFrontEndIsAskedFor) {
         CommandLine commands;
         AddPlayCommand(commands);
         commands.SetDesktop(desktop);
-        EXPECT_EQ(Run(commands, {"play", "--trace", "t.jsonl", "--seed", "8", "--assets", "A"}), 0);
+        fs::create_directories(dir_ / "A");
+        EXPECT_EQ(Run(commands, {"play", "--trace", "t.jsonl", "--seed", "8", "--assets", (dir_ / "A").string()}), 0);
     }
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].common.dataDir, fs::path("D"));
     EXPECT_FALSE(asked[0].headless);
     EXPECT_EQ(asked[1].trace, fs::path("t.jsonl"));
     EXPECT_EQ(asked[1].seed, 8u);
-    EXPECT_EQ(asked[1].common.assets, std::vector<fs::path>{"A"});
+    EXPECT_EQ(asked[1].common.assets, std::vector<fs::path>{dir_ / "A"});
     EXPECT_FALSE(asked[1].common.dataDir.empty()) << "the default data folder is filled in";
 }
 
@@ -183,11 +184,14 @@ TEST_F(CommandLineTest, CommonOptionsMeanTheSameBeforeAndAfterTheSubcommand) {
         fs::path dataDir;
         std::vector<fs::path> assets;
     };
+    const std::string A = (dir_ / "A").string(), B = (dir_ / "B").string();
+    fs::create_directories(A);
+    fs::create_directories(B);
     const Case cases[] = {
-        {"before", {"--data-dir", "D", "--assets", "A", "levels", "check"}, 3, "D", {"A"}},
-        {"after", {"levels", "--data-dir", "D", "check", "--assets", "A"}, 3, "D", {"A"}},
-        {"split, overlays in the order written", {"--assets", "A", "levels", "--assets", "B", "--data-dir", "D"}, 3, "D",
-         {"A", "B"}},
+        {"before", {"--data-dir", "D", "--assets", A, "levels", "check"}, 3, "D", {A}},
+        {"after", {"levels", "--data-dir", "D", "check", "--assets", A}, 3, "D", {A}},
+        {"split, overlays in the order written", {"--assets", A, "levels", "--assets", B, "--data-dir", "D"}, 3, "D",
+         {A, B}},
         {"the same folder twice", {"--data-dir", "D", "levels", "--data-dir", "D"}, 3, "D", {}},
         {"two different folders", {"--data-dir", "D", "levels", "--data-dir", "E"}, CommandLine::kUsageExitCode, "",
          {}},
@@ -208,6 +212,40 @@ TEST_F(CommandLineTest, CommonOptionsMeanTheSameBeforeAndAfterTheSubcommand) {
         ASSERT_TRUE(seen) << c.name;
         EXPECT_EQ(seen->dataDir, c.dataDir) << c.name;
         EXPECT_EQ(seen->assets, c.assets) << c.name;
+    }
+}
+
+// An overlay folder that is not there would be searched for nothing and the
+// built-in assets would answer instead, as if it had been read.
+TEST_F(CommandLineTest, AnAssetsFolderThatIsNotThereIsRefusedBeforeOrAfterTheSubcommand) {
+    const std::string missing = (dir_ / "missing").string();
+    const std::string file = dir_.Write("overlay.json", "{}").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"before the subcommand", {"--assets", missing, "levels", "check", "1"}, missing + "\": no such folder"},
+        {"after the subcommand", {"levels", "check", "1", "--assets", missing}, missing + "\": no such folder"},
+        {"a file, not a folder", {"levels", "--assets", file, "check", "1"}, file + "\": not a folder"},
+        {"the desktop game", {"--assets", missing}, missing + "\": no such folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ran = false;
+        CommandLine commands;
+        commands.AddPassthrough("levels", "level tools", [&](const CommonOptions&, const std::vector<std::string>&) {
+            ran = true;
+            return 0;
+        });
+        commands.SetDesktop([&](const PlayOptions&) {
+            ran = true;
+            return 0;
+        });
+        EXPECT_EQ(Run(commands, c.args), CommandLine::kUsageExitCode);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(err_.str(), "curbside: --assets \"" + c.expected + "\n");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/JsonDocument.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "level/LevelFile.h"
 #include "level/LevelLayout.h"
 #include "level/LevelTemplates.h"
@@ -106,6 +107,44 @@ TEST_F(HostileDocumentsTest, EveryReaderRefusesEachFaultWithOneShortLine) {
             }
         }
     }
+}
+
+// A template member of the wrong type is named by its place in the file, and
+// said once however many vehicles are built from the template; a new set of
+// asset folders may say it again.
+TEST_F(HostileDocumentsTest, APrefabTemplateFaultNamesItsMemberOnceForEveryPrefabBuilt) {
+    struct Case {
+        const char* file;
+        const char* text;
+        std::function<void()> load;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Bus4", R"({"seats": [{"name": "S0", "position": [0, 1, 0]}, {"name": "S1", "position": [0, "high", 0]}]})",
+         [] { LevelTemplates::LoadVehicle("Bus4"); },
+         "Template Prefabs/Bus4: seats[1].position: type must be number, but is string; using built-in values"},
+        {"Bus6", R"({"pointSeats": 4})", [] { LevelTemplates::LoadVehicle("Bus6"); },
+         "Template Prefabs/Bus6: pointSeats: 4 is not a list; using built-in values"},
+        {"Garage", R"({"building": {"center": 5}})", [] { LevelTemplates::LoadGarage(); },
+         "Template Prefabs/Garage: building.center: 5 is not [x, y, z]; using built-in values"},
+        {"ConveyorBelt", R"({"surface": {"size": [1, 2, {"z": 3}]}})", [] { LevelTemplates::LoadConveyorBelt(); },
+         "Template Prefabs/ConveyorBelt: surface.size: type must be number, but is object; using built-in values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteOverlay(std::string("Prefabs/") + c.file + ".json", c.text);
+        errors_.clear();
+        for (int vehicle = 0; vehicle < 13; ++vehicle) c.load();
+        EXPECT_EQ(errors_, std::vector<std::string>{c.expected});
+
+        engine::Resources::SetOverlays({overlay_});
+        c.load();
+        EXPECT_EQ(errors_.size(), 2u) << "said again for the folders set anew";
+    }
+    const LevelTemplates::Vehicle builtIn = LevelTemplates::LoadVehicle("Bus10");
+    WriteOverlay("Prefabs/Bus10.json", R"({"maxSpeed": 12})");
+    EXPECT_EQ(LevelTemplates::LoadVehicle("Bus10").maxSpeed, 12.0f) << "a sound file still reads";
+    EXPECT_EQ(LevelTemplates::LoadVehicle("Bus10").seats.size(), builtIn.seats.size());
 }
 
 TEST(JsonDocument, ObjectsOfManyMembersKeepTheirOrderAndTheLastOfARepeatedName) {

@@ -90,6 +90,7 @@ TEST_F(LevelCommandsTest, BadArgumentsAreRefused) {
              {"solve", "1", "2"},
              {"check", "--assets"},
              {"difficulty", "--seeds", "0"},
+             {"check", "--assets", "/nonexistent/curbside-overlay", "1"},
              {"difficulty", "--seeds"}}) {
         EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);
         EXPECT_FALSE(err.str().empty());
