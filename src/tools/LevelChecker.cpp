@@ -1,5 +1,6 @@
 #include "tools/LevelChecker.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -104,7 +105,9 @@ LevelModel::Vehicle StripAsVehicle(const LevelModel::Belt& belt, glm::vec2 forwa
 std::string LevelChecker::Report::Line() const {
     if (!ok()) {
         std::string text = fmt::format("Level {}: FAIL", level);
-        for (const std::string& f : faults) text += "; " + f;
+        const std::size_t shown = std::min(faults.size(), kFaultsShown);
+        for (std::size_t i = 0; i < shown; ++i) text += "; " + faults[i];
+        if (faults.size() > shown) text += fmt::format("; and {} more", faults.size() - shown);
         return text;
     }
     std::string text = fmt::format(

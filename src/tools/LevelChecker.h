@@ -4,6 +4,7 @@
 // colour, every heading leaves the lot, nothing overlaps, garage exits and
 // belt paths are clear, and a booster-free win exists.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,10 +26,15 @@ public:
         double greedyShare = 0;  // of games the greedy player wins over the model
         double replaySeconds = -1;  // game time the game took to win with the solution, once replayed
         bool ok() const { return faults.empty(); }
+        // One line: "ok" with the figures, or FAIL with the first
+        // kFaultsShown faults and how many more there are.
         std::string Line() const;
     };
 
     static constexpr int kPlayouts = 400;
+    // A level of hundreds of overlapping vehicles has tens of thousands of
+    // faults; the first few say what is wrong.
+    static constexpr std::size_t kFaultsShown = 20;
 
     // Loads level N's file and object through the resources.
     static Report Check(int level, const LevelModel::Templates& templates);

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
 #include "app/HeadlessRunner.h"
@@ -401,6 +404,39 @@ TEST_P(StoredProgress, LevelAndCoinsWonInOneRunAreReadByTheNext) {
     json fresh = Snapshot(Trace("fresh.jsonl"), "resumed");
     EXPECT_EQ(fresh["level"], 1);
     EXPECT_EQ(fresh["coins"], 0);
+}
+
+// A store damaged or hand-edited to a Level below 1 plays level 1 and says so
+// once; winning it stores level 2. (It used to lay out an empty lot and a
+// play that never ended, with exit code 0.)
+TEST_P(StoredProgress, AStoredLevelBelowOnePlaysLevelOneAndItsWinStoresLevelTwo) {
+    if (GetParam().program && !ProgramPath()) GTEST_SKIP() << "CURBSIDE_BIN names no program";
+    // The shipped win of level 1 without its own Level, so the game reads the stored one.
+    std::ifstream shipped(kScripts / "WinLevel1.json");
+    nlohmann::json script = nlohmann::json::parse(shipped);
+    script["prefs"].erase("Level");
+    const fs::path scriptFile = dir_ / "win-the-stored-level.json";
+    std::ofstream(scriptFile) << script.dump();
+
+    for (const int stored : {0, -5, INT_MIN}) {
+        SCOPED_TRACE("stored Level " + std::to_string(stored));
+        const fs::path data = dir_ / ("data" + std::to_string(stored));
+        ASSERT_TRUE(engine::Prefs::Open(data));
+        engine::Prefs::SetInt("Level", stored);
+        engine::Prefs::Close();
+        const ScriptRun run{scriptFile, dir_ / "stored-level.jsonl", data, {}};
+        ASSERT_EQ(GetParam().program ? RunProgram(*ProgramPath(), run) : RunInProcess(run), 0);
+
+        const std::vector<json> lines = Trace("stored-level.jsonl");
+        EXPECT_GE(IndexOf(lines, LevelStart(1)), 0);
+        EXPECT_GE(IndexOf(lines, Popup("PopupWin", "show")), 0) << "level 1 was played to its win";
+        const std::string warning = "the stored Level is " + std::to_string(stored) + ", below 1; playing level 1";
+        int warnings = 0;
+        for (const auto& l : LinesOfType(lines, "log")) warnings += l.value("text", "") == warning;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(PrefWrites(lines, "Level"), std::vector<int>{2});
+        EXPECT_EQ(Snapshot(lines, "next-level")["level"], 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Launchers, StoredProgress,

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tools/LevelChecker.h"
@@ -172,6 +173,25 @@ TEST_F(SmallLevels, SlotsOutOfViewAreNamed) {
     layout.slots[6].position.x = 9.3f;
     layout.vip.position.x = -9.3f;
     EXPECT_EQ(viewFaults(layout), "");
+}
+
+// Hundreds of vehicles on one spot make tens of thousands of overlap faults;
+// the report's line names the first few and counts the rest.
+TEST_F(SmallLevels, AFailLineNamesTheFirstFaultsAndCountsTheRest) {
+    file.LevelData.CarInfo.assign(200, SmallLevels::Car(0, 0, 0));
+    file.LevelData.GuestColor.assign(800, 0);
+    auto report = LevelChecker::Check(99, file, LevelDesigner::SlotRow(4, 0), templates);
+    const std::size_t overlaps = 200 * 199 / 2;
+    ASSERT_GE(report.faults.size(), overlaps) << "every fault is kept in the report";
+    const std::string line = report.Line();
+    EXPECT_LT(line.size(), 2000u);
+    EXPECT_NE(line.find("vehicles 0 and 1 overlap"), std::string::npos) << line;
+    EXPECT_NE(line.find(fmt::format("; and {} more", report.faults.size() - LevelChecker::kFaultsShown)),
+              std::string::npos)
+        << line;
+
+    report.faults.resize(LevelChecker::kFaultsShown);
+    EXPECT_EQ(report.Line().find("more"), std::string::npos) << "no count when every fault is shown";
 }
 
 // The curve the levels are designed to, measured as the greedy player's wins
