@@ -1,6 +1,7 @@
 #include "tools/LevelChecker.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -246,7 +247,10 @@ LevelChecker::Report LevelChecker::Check(int level, const LevelModel::Templates&
     std::string why;
     std::optional<LevelDataWrapper> file = LevelFile::Parse(*text, /*requireLevelData=*/true, &why);
     if (!file) {
-        r.faults.push_back(fmt::format("{}: {} ({})", filePath, LevelFile::kParseFailed, why));
+        // The file itself: with overlays, the name alone does not say which was read.
+        const std::optional<std::filesystem::path> read = engine::Resources::Resolve(filePath);
+        r.faults.push_back(
+            fmt::format("{}: {} ({})", read ? read->string() : filePath, LevelFile::kParseFailed, why));
         return r;
     }
     const std::string layoutPath = LevelLayout::kPath + std::to_string(level);

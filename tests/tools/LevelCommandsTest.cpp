@@ -78,6 +78,11 @@ TEST_F(LevelCommandsTest, BrokenOverlayFileFailsTheCheckNamingTheLevel) {
     EXPECT_NE(out.str().find("Level 2: ok"), std::string::npos);
     EXPECT_NE(err.str().find("Level 3: FAIL"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("Failed to parse JSON data."), std::string::npos);
+    EXPECT_NE(err.str().find((dir / "Jsons" / "Level3.json").string()), std::string::npos) << "the file read";
+
+    Overlay(3, "{\"LevelData\": [1,\n 2,,]}");
+    EXPECT_EQ(Run({"check", "--assets", dir.string(), "3"}), 1);
+    EXPECT_NE(err.str().find("line 2, column 4"), std::string::npos) << "where the file breaks: " << err.str();
 }
 
 TEST_F(LevelCommandsTest, BadArgumentsAreRefused) {
