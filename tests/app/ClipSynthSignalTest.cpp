@@ -50,9 +50,9 @@ double Rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
 }
 
 // The horn's vibrato is a 0.4% wobble: in every 46 ms window of a honk's
-// steady part its lower note stays within about that of the note's median.
-// A vibrato that scaled the phase instead of moving the frequency would
-// swing wider the longer the honk lasts (several per cent by its end).
+// steady part its lower note stays within 0.8% of the note's median (it
+// measures under 0.5%). A vibrato that scaled the phase instead of moving
+// the frequency would swing wider the longer the honk lasts (3% by its end).
 TEST(ClipSynthSignal, TheHornHoldsItsPitchFromStartToEndOfEachHonk) {
     constexpr int kRate = 22050;
     constexpr std::size_t kWindow = 1024;
