@@ -100,19 +100,30 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     return true;
 }
 
+// The options of `levels COMMAND` with the overlays in use and, when no
+// level is named, every level; nothing (after one line on `err`) when the
+// words do not parse.
+std::optional<Options> ParseLevelsOrAll(std::string_view command, const std::vector<std::string>& args,
+                                        std::ostream& err) {
+    Options o = Parse(args);
+    if (!o.error.empty()) {
+        err << "levels " << command << ": " << o.error << '\n';
+        return std::nullopt;
+    }
+    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
+    if (o.levels.empty())
+        for (int n = LevelCommands::kFirstLevel; n <= LevelCommands::kLastLevel; ++n) o.levels.push_back(n);
+    return o;
+}
+
 }  // namespace
 
 namespace LevelCommands {
 
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Options o = Parse(args);
-    if (!o.error.empty()) {
-        err << "levels check: " << o.error << '\n';
-        return 2;
-    }
-    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
-    if (o.levels.empty())
-        for (int n = kFirstLevel; n <= kLastLevel; ++n) o.levels.push_back(n);
+    const std::optional<Options> parsed = ParseLevelsOrAll("check", args, err);
+    if (!parsed) return 2;
+    const Options& o = *parsed;
     const LevelModel::Templates templates = LevelModel::Templates::Load();
     LevelReplay replay;
     int failed = 0;
@@ -248,14 +259,9 @@ struct Tally {
 }  // namespace
 
 int Difficulty(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Options o = Parse(args);
-    if (!o.error.empty()) {
-        err << "levels difficulty: " << o.error << '\n';
-        return 2;
-    }
-    if (!o.overlays.empty()) engine::Resources::SetOverlays(o.overlays);
-    if (o.levels.empty())
-        for (int n = kFirstLevel; n <= kLastLevel; ++n) o.levels.push_back(n);
+    const std::optional<Options> parsed = ParseLevelsOrAll("difficulty", args, err);
+    if (!parsed) return 2;
+    const Options& o = *parsed;
     const LevelModel::Templates templates = LevelModel::Templates::Load();
     LevelReplay replay;
     int failed = 0;

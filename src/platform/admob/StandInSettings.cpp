@@ -1,32 +1,25 @@
 #include "platform/admob/StandInSettings.h"
 
-#include <mutex>
+#include <optional>
 #include <utility>
 #include <string_view>
 
 #include "engine/Log.h"
-#include "platform/standin/SandboxSection.h"
+#include "platform/standin/VendorStore.h"
 
 namespace platform::admob {
 namespace {
 
-struct Store {
-    std::mutex mutex;
-    StandInSettings settings;
-    std::array<std::size_t, kAdFormatNames.size()> scriptNext{};
-};
+// Where each format's scripted outcomes have got to.
+using ScriptCursor = std::array<std::size_t, kAdFormatNames.size()>;
 
-Store& Settings() {
-    static Store store;
+standin::VendorStore<StandInSettings, ScriptCursor>& Store() {
+    static standin::VendorStore<StandInSettings, ScriptCursor> store;
     return store;
 }
 
-const bool kRegistered = [] {
-    standin::StandInBackend::AddVendor(StandInSettings::kSandboxSection, [](standin::SandboxSection& section) {
-        StandInSettings::Configure(StandInSettings::FromSandbox(section));
-    });
-    return true;
-}();
+// Registered at start-up: a sandbox applied before the first read reaches it.
+const bool kRegistered = (Store(), true);
 
 void ReadPaidMicros(standin::SandboxSection& section, const std::string& member, std::int64_t& value) {
     std::int64_t read = value;
@@ -51,15 +44,10 @@ bool IsCurrencyCode(std::string_view code) {
 
 StandInSettings StandInSettings::Current() {
     (void)kRegistered;
-    std::lock_guard lock(Settings().mutex);
-    return Settings().settings;
+    return Store().Get();
 }
 
-void StandInSettings::Configure(const StandInSettings& settings) {
-    std::lock_guard lock(Settings().mutex);
-    Settings().settings = settings;
-    Settings().scriptNext = {};
-}
+void StandInSettings::Configure(const StandInSettings& settings) { Store().Set(settings); }
 
 StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
     using Thread = standin::StandInBackend::Thread;
@@ -105,13 +93,15 @@ StandInSettings::Outcome StandInSettings::NextLoadOutcome(AdFormat format) {
     (void)kRegistered;
     const auto index = static_cast<std::size_t>(format);
     double fill = 1.0;
-    {
-        std::lock_guard lock(Settings().mutex);
-        const Format& f = Settings().settings.formats[index];
-        std::size_t& next = Settings().scriptNext[index];
-        if (next < f.outcomes.size()) return f.outcomes[next++];
-        fill = f.fill;
-    }
+    const std::optional<Outcome> scripted =
+        Store().Locked([&](const StandInSettings& current, ScriptCursor& cursor) -> std::optional<Outcome> {
+            const Format& f = current.formats[index];
+            std::size_t& next = cursor[index];
+            if (next < f.outcomes.size()) return f.outcomes[next++];
+            fill = f.fill;
+            return std::nullopt;
+        });
+    if (scripted) return *scripted;
     if (fill >= 1.0) return Outcome::Fill;
     if (fill <= 0.0) return Outcome::NoFill;
     return standin::StandInBackend::Get().Uniform() < fill ? Outcome::Fill : Outcome::NoFill;

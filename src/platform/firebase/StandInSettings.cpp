@@ -1,43 +1,26 @@
 #include "platform/firebase/StandInSettings.h"
 
-#include <mutex>
-
-#include "platform/standin/SandboxSection.h"
-#include "platform/standin/StandInBackend.h"
+#include "platform/standin/VendorStore.h"
 
 namespace platform::firebase {
 namespace {
 
-struct Store {
-    std::mutex mutex;
-    StandInSettings settings;
-};
-
-Store& Settings() {
-    static Store store;
+standin::VendorStore<StandInSettings>& Store() {
+    static standin::VendorStore<StandInSettings> store;
     return store;
 }
 
-// The back end hands this vendor its section whenever a sandbox is applied.
-const bool kRegistered = [] {
-    standin::StandInBackend::AddVendor(StandInSettings::kSandboxSection, [](standin::SandboxSection& section) {
-        StandInSettings::Configure(StandInSettings::FromSandbox(section));
-    });
-    return true;
-}();
+// Registered at start-up: a sandbox applied before the first read reaches it.
+const bool kRegistered = (Store(), true);
 
 }  // namespace
 
 StandInSettings StandInSettings::Current() {
     (void)kRegistered;
-    std::lock_guard lock(Settings().mutex);
-    return Settings().settings;
+    return Store().Get();
 }
 
-void StandInSettings::Configure(const StandInSettings& settings) {
-    std::lock_guard lock(Settings().mutex);
-    Settings().settings = settings;
-}
+void StandInSettings::Configure(const StandInSettings& settings) { Store().Set(settings); }
 
 StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
     using Status = DependencyStatus;

@@ -1,32 +1,24 @@
 #include "platform/levelplay/StandInSettings.h"
 
 #include <algorithm>
-#include <mutex>
 
-#include "platform/standin/SandboxSection.h"
-#include "platform/standin/StandInBackend.h"
+#include "platform/standin/VendorStore.h"
 
 namespace platform::levelplay {
 namespace {
 
-struct Store {
-    std::mutex mutex;
-    StandInSettings settings;
-    std::size_t scriptNext[kStandInFormatCount] = {};
+// Where each format's scripted outcomes have got to.
+struct ScriptCursor {
+    std::size_t next[kStandInFormatCount] = {};
 };
 
-Store& Settings() {
-    static Store store;
+standin::VendorStore<StandInSettings, ScriptCursor>& Store() {
+    static standin::VendorStore<StandInSettings, ScriptCursor> store;
     return store;
 }
 
-// The back end hands this vendor its section whenever a sandbox is applied.
-const bool kRegistered = [] {
-    standin::StandInBackend::AddVendor(StandInSettings::kSandboxSection, [](standin::SandboxSection& section) {
-        StandInSettings::Configure(StandInSettings::FromSandbox(section));
-    });
-    return true;
-}();
+// Registered at start-up: a sandbox applied before the first read reaches it.
+const bool kRegistered = (Store(), true);
 
 constexpr const char* kFormatNames[kStandInFormatCount] = {"interstitial", "rewarded", "banner", "mrec"};
 
@@ -34,15 +26,10 @@ constexpr const char* kFormatNames[kStandInFormatCount] = {"interstitial", "rewa
 
 StandInSettings StandInSettings::Current() {
     (void)kRegistered;
-    std::lock_guard lock(Settings().mutex);
-    return Settings().settings;
+    return Store().Get();
 }
 
-void StandInSettings::Configure(const StandInSettings& settings) {
-    std::lock_guard lock(Settings().mutex);
-    Settings().settings = settings;
-    for (auto& next : Settings().scriptNext) next = 0;
-}
+void StandInSettings::Configure(const StandInSettings& settings) { Store().Set(settings); }
 
 StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
     StandInSettings s;
@@ -88,16 +75,16 @@ StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
 
 LoadOutcome StandInSettings::NextOutcome(StandInFormat format) {
     (void)kRegistered;
-    Store& store = Settings();
-    std::lock_guard lock(store.mutex);
-    const int index = static_cast<int>(format);
-    const PerFormat& settings = store.settings.formats[index];
-    std::size_t& next = store.scriptNext[index];
-    if (next < settings.outcomes.size()) return settings.outcomes[next++];
-    // Drawn even at fill 0 or 1, so changing one rate does not shift every
-    // later draw of a run.
-    const double draw = standin::StandInBackend::Get().Uniform();
-    return draw < settings.fill ? LoadOutcome::Fill : LoadOutcome::NoFill;
+    return Store().Locked([format](const StandInSettings& current, ScriptCursor& cursor) {
+        const int index = static_cast<int>(format);
+        const PerFormat& settings = current.formats[index];
+        std::size_t& next = cursor.next[index];
+        if (next < settings.outcomes.size()) return settings.outcomes[next++];
+        // Drawn even at fill 0 or 1, so changing one rate does not shift every
+        // later draw of a run.
+        const double draw = standin::StandInBackend::Get().Uniform();
+        return draw < settings.fill ? LoadOutcome::Fill : LoadOutcome::NoFill;
+    });
 }
 
 }  // namespace platform::levelplay
