@@ -34,6 +34,7 @@ std::string_view AdTrace::Name(Action action) {
         case Action::DisplayFailed: return "display_failed";
         case Action::Rewarded: return "rewarded";
         case Action::NotRewarded: return "not_rewarded";
+        case Action::RewardEarned: return "reward_earned";
         case Action::Consent: return "consent";
     }
     return "unknown";

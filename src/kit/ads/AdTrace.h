@@ -7,7 +7,9 @@
 // `format` and `action` are always there; `network` when one is known (the
 // network that loaded, or is asked to load), `placement` when a placement
 // asked, `attempt` (1 for the first retry) and `delay` (seconds until it) on
-// retries only, `answer` on the consent step's line (format and action
+// retries only (`rewarded`/`not_rewarded` is the caller's completion,
+// `reward_earned` the network's reward event, `paid` a paid notification
+// reaching the revenue logger), `answer` on the consent step's line (format and action
 // "consent"; answer already_given, dismissed, update_error or form_error).
 // Scripts wait on these lines with `until "ad:FORMAT:ACTION"`,
 // so the names below are fixed: a new one is added here and in the README,
@@ -36,6 +38,7 @@ public:
         DisplayFailed,
         Rewarded,
         NotRewarded,
+        RewardEarned,
         Consent,
     };
 

@@ -48,6 +48,8 @@ AdTrace::Format AdsMediationController::TraceFormat(ShowFormat format) {
     return Format::AppOpen;
 }
 
+AdsMediationController::Guards AdsMediationController::s_guards{};
+
 AdsMediationController::AdsMediationController() : _alive(std::make_shared<int>(0)), _aliveWatch(_alive) {}
 
 AdsMediationController::~AdsMediationController() {
@@ -214,12 +216,12 @@ void AdsMediationController::BeginShow(ShowFormat format) {
     show.pending = true;
     std::uint32_t serial = ++show.serial;
     StopCoroutine(show.giveUp);
-    if (isActiveAndEnabled()) show.giveUp = StartCoroutine(IEGiveUpShow(format, serial));
+    if (isActiveAndEnabled() && s_guards.oneOutcomePerShow) show.giveUp = StartCoroutine(IEGiveUpShow(format, serial));
 }
 
 bool AdsMediationController::TakeShow(ShowFormat format, std::string_view outcome) {
     PendingShow& show = _shows[static_cast<int>(format)];
-    if (!show.pending) {
+    if (!show.pending && s_guards.oneOutcomePerShow) {
         engine::Log::Warningf("AdsMediationController: {} {} with no show waiting for it; ignored",
                               AdTrace::Name(TraceFormat(format)), outcome);
         return false;
@@ -291,7 +293,8 @@ void AdsMediationController::LoadInterstitial() {
     std::uint32_t serial = ++_interstitialLoadSerial;
     Trace(Format::Interstitial, Action::Load, {.network = adsMediation->AdPlatform()});
     StopCoroutine(_interstitialLoadGiveUp);
-    if (isActiveAndEnabled()) _interstitialLoadGiveUp = StartCoroutine(IEGiveUpInterstitialLoad(serial));
+    if (isActiveAndEnabled() && s_guards.loadTimeout)
+        _interstitialLoadGiveUp = StartCoroutine(IEGiveUpInterstitialLoad(serial));
     adsMediation->LoadInterstitial();
 }
 
@@ -391,7 +394,8 @@ void AdsMediationController::LoadRewardedAds() {
     std::uint32_t serial = ++_rewardedLoadSerial;
     Trace(Format::Rewarded, Action::Load, {.network = adsMediation->AdPlatform()});
     StopCoroutine(_rewardedLoadGiveUp);
-    if (isActiveAndEnabled()) _rewardedLoadGiveUp = StartCoroutine(IEGiveUpRewardedLoad(serial));
+    if (isActiveAndEnabled() && s_guards.loadTimeout)
+        _rewardedLoadGiveUp = StartCoroutine(IEGiveUpRewardedLoad(serial));
     adsMediation->LoadRewardedAds();
 }
 
@@ -453,7 +457,10 @@ void AdsMediationController::ShowRewardedAds(std::string_view placement, Callbac
 }
 
 void AdsMediationController::OnRewardedSuccess() {
-    OnMainThread([this] { gotRewarded = true; });
+    OnMainThread([this] {
+        gotRewarded = true;
+        Trace(Format::Rewarded, Action::RewardEarned);
+    });
 }
 
 void AdsMediationController::OnRewardedClosed() {
@@ -543,7 +550,10 @@ engine::Routine AdsMediationController::LoadRewardedInterstitialWithDelay(int de
 }
 
 void AdsMediationController::OnRewardedInterstitialSuccess() {
-    OnMainThread([this] { gotRewarded = true; });
+    OnMainThread([this] {
+        gotRewarded = true;
+        Trace(Format::RewardedInterstitial, Action::RewardEarned);
+    });
 }
 
 void AdsMediationController::OnRewardedInterstitialClosed() {

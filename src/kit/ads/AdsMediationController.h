@@ -126,6 +126,15 @@ public:
     // Forgets the full-screen state; for tests and a host restarting the kit.
     static void ResetFullscreenState();
 
+    // The controller's own guards against networks that misbehave. Always on
+    // in the game; a test switches one off to plant the fault it guards
+    // against and see the soak's checks catch it.
+    struct Guards {
+        bool oneOutcomePerShow = true;  // a second outcome is dropped, an unanswered show ended
+        bool loadTimeout = true;        // an unanswered interstitial or rewarded load counts as failed
+    };
+    static Guards& GuardsForTesting() { return s_guards; }
+
 private:
     enum class ShowFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
     struct PendingShow {
@@ -247,6 +256,7 @@ private:
     static inline AdsMediationController* s_instance = nullptr;
     static inline bool s_isFullScreenAdsShowing = false;
     static inline std::int64_t s_lastFullscreenAdsShown = 0;
+    static Guards s_guards;
 };
 
 }  // namespace QuorvaneFoundation::Ads

@@ -1,7 +1,9 @@
 #include "kit/ads/FirebaseAdsRevenueLogger.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/Log.h"
 #include "kit/firebase/FirebaseManager.h"
@@ -28,6 +30,17 @@ std::string_view AdmobFormatName(AdTrace::Format format) {
     return {};
 }
 
+// The format of a LevelPlay impression for its trace line, from the ad unit
+// as delivered ("rewarded_video", "interstitial", "banner", ...).
+AdTrace::Format LevelPlayFormat(std::string_view adUnit) {
+    std::string unit(adUnit);
+    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (unit.find("rewarded") != std::string::npos) return AdTrace::Format::Rewarded;
+    if (unit.find("interstitial") != std::string::npos) return AdTrace::Format::Interstitial;
+    if (unit.find("mrec") != std::string::npos) return AdTrace::Format::Mrec;
+    return AdTrace::Format::Banner;
+}
+
 double SoundRevenue(double revenue, std::string_view network, std::string_view what) {
     if (std::isfinite(revenue) && revenue >= 0) return revenue;
     engine::Log::Warningf("{} reported a revenue of {} for {}; recording 0", network, revenue, what);
@@ -42,6 +55,8 @@ void FirebaseAdsRevenueLogger::LogAdsRevenueEvent(std::span<const AnalyticsParam
 
 void FirebaseAdsRevenueLogger::LogAdmobPaidEvent(AdTrace::Format format, std::int64_t valueMicros,
                                                  std::string_view currencyCode, std::string_view placement) {
+    // Before either record, so the trace shows what each record answers.
+    AdTrace::Emit(format, AdTrace::Action::Paid, {.network = "admob", .placement = placement});
     const double value = SoundRevenue(static_cast<double>(valueMicros) / 1'000'000.0, "AdMob", AdTrace::Name(format));
 
     platform::adjust::AdjustAdRevenue record("admob_sdk");
@@ -61,6 +76,8 @@ void FirebaseAdsRevenueLogger::LogAdmobPaidEvent(AdTrace::Format format, std::in
 }
 
 void FirebaseAdsRevenueLogger::LogLevelPlayImpression(const LevelPlayImpression& impression) {
+    AdTrace::Emit(LevelPlayFormat(impression.adUnit), AdTrace::Action::Paid,
+                  {.network = "ironSource", .placement = impression.placement});
     const double revenue = SoundRevenue(impression.revenue.value_or(0.0), "LevelPlay", impression.adUnit);
 
     platform::adjust::AdjustAdRevenue record("ironsource_sdk");
