@@ -152,7 +152,9 @@ struct AdsInvariantChecker::State {
     std::map<std::string, OnScreen, std::less<>> onScreen;
     std::int64_t lastFullscreenEndMs = -1;
     std::string lastFullscreenEndFormat;
-    std::int64_t runStartSeconds = 0;
+    // The kit clock at the first line: a host installs its clock after the
+    // checker may have been made.
+    std::optional<std::int64_t> runStartSeconds;
     std::optional<std::int64_t> lastInterstitialClosedSeconds;
     std::map<std::string, Loads, std::less<>> loads;
     // Told by the trace, not asked of the client: a line may come from a
@@ -298,7 +300,7 @@ struct AdsInvariantChecker::State {
         Check(InterstitialPacing);
         const std::int64_t nowSeconds = UnixSeconds();
         const std::int64_t interval = QVNData::InterstitialIntervalInSeconds();
-        const std::int64_t since = nowSeconds - lastInterstitialClosedSeconds.value_or(runStartSeconds);
+        const std::int64_t since = nowSeconds - lastInterstitialClosedSeconds.value_or(runStartSeconds.value_or(nowSeconds));
         if (since < interval)
             Fail(InterstitialPacing,
                  fmt::format("interstitial{} asked {} s after {}; the interval is {} s", Quoted(placement), since,
@@ -511,6 +513,7 @@ struct AdsInvariantChecker::State {
         now = WaitClock();
         nowMs = UnixMs();
         if (auto f = line.find("frame"); f != line.end() && f->is_number_integer()) frame = f->get<std::int64_t>();
+        if (!runStartSeconds) runStartSeconds = UnixSeconds();
         if (record) Remember(line);
         if (type == "ad") OnAd(line);
         else if (type == "attribution") OnAttribution(line);
@@ -534,7 +537,6 @@ AdsInvariantChecker::AdsInvariantChecker(Options options) : state_(std::make_uni
     for (std::size_t i = 0; i < kRuleCount; ++i) s.results[i] = {kRules[i].name, kRules[i].rule};
     s.now = s.WaitClock();
     s.nowMs = s.UnixMs();
-    s.runStartSeconds = s.UnixSeconds();
     s.attributionStarted = platform::adjust::Adjust::IsStarted();
     s.memory.atStart = s.options.residentBytes();
     s.memory.peak = s.memory.atStart;

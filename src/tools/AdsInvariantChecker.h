@@ -5,7 +5,7 @@
 // warning `log` lines) from the moment it is made, so a runner wires it with
 // one line and reads the verdict at the end:
 //
-//   AdsInvariantChecker checker;                // before the game's first frame
+//   AdsInvariantChecker checker;                // before the game's first trace line
 //   ... play ...                                // checks run on every trace line
 //   checker.Finish(dataDir);                    // files, memory, what was left open
 //   for (const auto& v : checker.Violations()) std::cerr << v.Text() << '\n';
