@@ -16,7 +16,9 @@
 #include "engine/Device.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
+#include "kit/ads/AdsMediationController.h"
 #include "kit/common/KitClock.h"
+#include "kit/firebase/FirebaseManager.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 
 namespace {
@@ -131,6 +133,47 @@ TEST(KitScriptSteps, ComingBackAfterLongerThanTheSleepSettingAsksForTheResumeAdv
             EXPECT_EQ(Param(asked[0], "has_ads"), "False");
             EXPECT_NEAR(asked[0]["t"].get<double>(), 1.0, 0.02) << "asked on return, no frames ran while away";
         }
+    }
+}
+
+// The app_pause step reaches the AdMob banner's auto-refresh through the
+// advert controller. The banner (AdMob's: collapsible banners are on by
+// default) refreshes 10 s after its impression; the app goes away 3 s after
+// the first load. A refresh that falls due while away does not reload, and
+// the return waits what is left of the interval, at least 1 s; a refresh not
+// yet due keeps to the interval counted on the kit's clock, away time included.
+TEST(KitScriptSteps, TheBannerRefreshSkipsWhatFellDueWhileAwayAndWaitsTheRestOfTheIntervalOnReturn) {
+    struct Case {
+        double away;
+        double nextLoadAfterReturn;  // seconds, at the least
+    };
+    for (const Case c : {Case{30, 1.0}, Case{60, 1.0}, Case{4, 3.0}}) {
+        SCOPED_TRACE(testing::Message() << "away " << c.away << " s");
+        bool pushed = false;
+        PlayResult run = Play(R"({"start": "game", "prefs": {"Level": 1}, "steps": [
+                                 {"until": "ad:banner:loaded", "timeout": 5}, {"wait": 3},
+                                 {"app_pause": )" + std::to_string(c.away) + R"(}, {"wait": 5} ]})",
+                              R"({"collapsible_banner_auto_refresh_interval": 10, "seconds_sleep_show_ads": 100000})",
+                              [&pushed] {
+                                  using namespace QuorvaneFoundation;
+                                  if (pushed || !Ads::AdsMediationController::HasInstance() ||
+                                      !Firebase::FirebaseManager::Instance().IsRemoteConfigFetched())
+                                      return;
+                                  Ads::AdsMediationController::Instance()->PushBannerAppearance(
+                                      nullptr, Ads::BannerPosition::Bottom, true, true, false);
+                                  pushed = true;
+                              });
+        ASSERT_TRUE(run.played) << run.error;
+        std::vector<double> loads;
+        for (const auto& l : run.lines)
+            if (l.value("type", "") == "ad" && l.value("format", "") == "banner" && l.value("action", "") == "loaded") {
+                EXPECT_EQ(l.value("network", ""), "admob") << l;
+                loads.push_back(l["t"].get<double>());
+            }
+        ASSERT_EQ(loads.size(), 2u) << "the first load and one refresh after the return";
+        const double returned = loads[0] + 3.0;
+        EXPECT_GE(loads[1] - returned, c.nextLoadAfterReturn - 0.05);
+        EXPECT_LE(loads[1] - returned, c.nextLoadAfterReturn + 1.0) << "the stand-in answers within a second";
     }
 }
 

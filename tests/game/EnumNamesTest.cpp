@@ -17,6 +17,7 @@
 #include "data/ResourceType.h"
 #include "data/SoundKey.h"
 #include "game/EventID.h"
+#include "kit/ads/BannerPosition.h"
 #include "platform/admob/AdFormat.h"
 #include "platform/adjust/AdjustEnvironment.h"
 #include "platform/adjust/AdjustLogLevel.h"
@@ -59,6 +60,8 @@ using platform::adjust::AdjustLogLevel;
 std::string_view EnvironmentName(AdjustEnvironment e) {
     return engine::NameOf(platform::adjust::kAdjustEnvironmentNames, e);
 }
+using QuorvaneFoundation::Ads::BannerPosition;
+std::string_view PositionName(BannerPosition p) { return QuorvaneFoundation::Ads::BannerPositionName(p); }
 std::string_view LogLevelName(AdjustLogLevel l) { return engine::NameOf(platform::adjust::kAdjustLogLevelNames, l); }
 
 TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
@@ -81,6 +84,8 @@ TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
             AdjustEnvironment::Production, &EnvironmentName, "", AdjustEnvironment::Production, "production"),
         Row("AdjustLogLevel", platform::adjust::kAdjustLogLevelNames, AdjustLogLevel::Verbose,
             AdjustLogLevel::Suppress, &LogLevelName, "", AdjustLogLevel::Error, "error"),
+        Row("BannerPosition", QuorvaneFoundation::Ads::kBannerPositionNames, BannerPosition::Top,
+            BannerPosition::Custom, &PositionName, "Unknown", BannerPosition::CenterLeft, "CenterLeft"),
     };
     for (const NamedEnum& row : rows) {
         SCOPED_TRACE(row.label);

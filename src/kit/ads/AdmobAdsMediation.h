@@ -95,8 +95,7 @@ public:
                            glm::vec4 ctaTextColor) override;
     void HideNativeOverlay() override;
     float NativeOverlayHeightInPixels() const override { return _nativeOverlayHeightInPixels.load(); }
-    // Raised after each render, on the thread that rendered.
-    Event& OnNativeOverlayRendered() { return _onNativeOverlayRendered; }
+    Event& OnNativeOverlayRendered() override { return _onNativeOverlayRendered; }
 
     // The standard SDK position for a BannerPosition; CenterLeft, CenterRight
     // and Custom become the centre.
@@ -124,9 +123,10 @@ private:
     void SubscribeBanner(platform::admob::BannerView& view);
     void OnBannerPaid(const platform::admob::AdValue& value);
     void ScheduleBannerRefresh(double waitSeconds);
-    // Waits without blocking, then reloads the banner when it still shows and
-    // the app is in the foreground. Static: the adapter may be gone by then.
-    static engine::Routine AsyncRefreshBanner(AdmobAdsMediation* self, std::weak_ptr<bool> alive, double waitSeconds,
+    // Waits without blocking until the handle falls due, then reloads the
+    // banner when it still shows and the app is in the foreground. Static:
+    // the adapter may be gone by then.
+    static engine::Routine AsyncRefreshBanner(AdmobAdsMediation* self, std::weak_ptr<bool> alive,
                                               std::shared_ptr<RefreshHandle> handle);
     void CancelBannerRefresh();
 

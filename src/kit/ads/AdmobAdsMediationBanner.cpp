@@ -23,9 +23,11 @@ namespace QuorvaneFoundation::Ads {
 
 namespace admob = platform::admob;
 
-// A pending banner refresh; cancelling it ends the refresh.
+// A pending banner refresh; cancelling it ends the refresh. It falls due on
+// the kit's clock, which also counts the time the app spent away.
 struct AdmobAdsMediation::RefreshHandle {
     std::atomic<bool> cancelled{false};
+    std::int64_t dueUnixMs = 0;
 };
 
 namespace {
@@ -142,6 +144,7 @@ void AdmobAdsMediation::OnBannerPaid(const admob::AdValue& value) {
 
 void AdmobAdsMediation::ScheduleBannerRefresh(double waitSeconds) {
     auto handle = std::make_shared<RefreshHandle>();
+    handle->dueUnixMs = Common::KitClock::UnixMilliseconds() + static_cast<std::int64_t>(waitSeconds * 1000.0);
     cancellationTokenSource = handle;
     auto* dispatcher = Common::QVNMainThreadDispatcher::TryGetInstance();
     if (!dispatcher) {
@@ -151,12 +154,15 @@ void AdmobAdsMediation::ScheduleBannerRefresh(double waitSeconds) {
     }
     std::weak_ptr<bool> alive = alive_;
     dispatcher->EnqueueRoutine(
-        [this, alive, waitSeconds, handle] { return AsyncRefreshBanner(this, alive, waitSeconds, handle); });
+        [this, alive, handle] { return AsyncRefreshBanner(this, alive, handle); });
 }
 
 engine::Routine AdmobAdsMediation::AsyncRefreshBanner(AdmobAdsMediation* self, std::weak_ptr<bool> alive,
-                                                      double waitSeconds, std::shared_ptr<RefreshHandle> handle) {
-    co_await engine::WaitForSecondsRealtime(static_cast<float>(waitSeconds));
+                                                      std::shared_ptr<RefreshHandle> handle) {
+    // Frame by frame on the kit's clock, not the engine's: a host that sends
+    // the app away passes the time away on the kit's clock alone.
+    while (Common::KitClock::UnixMilliseconds() < handle->dueUnixMs && !handle->cancelled)
+        co_await engine::NextFrame{};
     // Nothing of the adapter is touched before it is known to be alive.
     if (alive.expired() || handle->cancelled) co_return;
     if (self->cancellationTokenSource == handle) self->cancellationTokenSource.reset();
@@ -175,6 +181,10 @@ void AdmobAdsMediation::PauseBannerAutoRefresh() { _isAppPausing = true; }
 
 void AdmobAdsMediation::ResumeBannerAutoRefresh() {
     _isAppPausing = false;
+    // A refresh that fell due while the app was away would have ended then
+    // without a reload; no frame ran to see it, so it ends here.
+    if (cancellationTokenSource && Common::KitClock::UnixMilliseconds() >= cancellationTokenSource->dueUnixMs)
+        CancelBannerRefresh();
     if (!_isBannerShowing || cancellationTokenSource) return;
     const std::int64_t interval = Data::QVNData::CollapsibleBannerAutoRefreshInterval();
     const std::int64_t remaining = interval - (NowSeconds() - _lastBannerLoaded);

@@ -1,4 +1,5 @@
 #include "kit/ads/AdsMediationController.h"
+#include "kit/ads/AdsMediationControllerOnMainThread.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,8 +137,8 @@ void AdsMediationController::SubscribeAdmob() {
     a.OnAoaLoadFailed().Add({this, &Self::OnAdmobAoaLoadFailed});
     a.OnAoaDisplayFailed().Add({this, &Self::OnAdmobAoaDisplayFailed});
     a.OnAoaClosed().Add({this, &Self::OnAdmobAoaClosed});
-    // The native overlay's rendered event belongs to the overlay code; the
-    // adapter contract carries no such event yet.
+    if (auto* overlay = dynamic_cast<INativeOverlayMediation*>(&a))
+        overlay->OnNativeOverlayRendered().Add({this, &Self::OnAdmobNativeOverlayRendered});
 }
 
 void AdsMediationController::Start() {
@@ -159,26 +160,6 @@ void AdsMediationController::OnApplicationPause(bool paused) {
         _admobMediation->PauseBannerAutoRefresh();
     else
         _admobMediation->ResumeBannerAutoRefresh();
-}
-
-// Threads ---------------------------------------------------------------------
-
-template <typename Work>
-void AdsMediationController::OnMainThread(Work work) {
-    if (IsMainThread()) {
-        work();
-        return;
-    }
-    auto* dispatcher = Common::QVNMainThreadDispatcher::TryGetInstance();
-    if (!dispatcher) {
-        engine::Log::Error("AdsMediationController: an advert network answered off the main thread with no "
-                           "main-thread dispatcher; the answer is dropped");
-        return;
-    }
-    std::weak_ptr<int> alive = _aliveWatch;
-    dispatcher->Enqueue([alive, work = std::move(work)]() mutable {
-        if (auto self = alive.lock()) work();
-    });
 }
 
 // Static state ----------------------------------------------------------------
@@ -706,41 +687,6 @@ void AdsMediationController::AoaEnded(std::string_view network, bool displayed) 
     if (_onAoaFinished) _onAoaFinished();
     LoadAoa();
 }
-
-// Banners, MRECs, overlays: the sizes they publish ----------------------------------
-
-void AdsMediationController::OnPrimaryBannerLoaded() {
-    OnMainThread([this] {
-        _lastAdMediationLoadedTimestamp = Common::KitClock::UnixSeconds();
-        _bannerHeightInPixels = adsMediation->BannerHeightInPixels();
-        Trace(Format::Banner, Action::Loaded, {.network = adsMediation->AdPlatform()});
-    });
-}
-
-void AdsMediationController::OnPrimaryBannerLoadFailed() {
-    OnMainThread([this] { Trace(Format::Banner, Action::LoadFailed, {.network = adsMediation->AdPlatform()}); });
-}
-
-void AdsMediationController::OnAdmobBannerLoaded() {
-    OnMainThread([this] {
-        _bannerHeightInPixels = _admobMediation->BannerHeightInPixels();
-        Trace(Format::Banner, Action::Loaded, {.network = kAdmob});
-    });
-}
-
-void AdsMediationController::OnAdmobBannerLoadFailed() {
-    OnMainThread([this] { Trace(Format::Banner, Action::LoadFailed, {.network = kAdmob}); });
-}
-
-void AdsMediationController::OnAdmobMrecLoaded() {
-    OnMainThread([this] {
-        _mrecHeightInPixels = _admobMediation->MrecHeightInPixels();
-        _mrecWidthInPixels = _admobMediation->MrecWidthInPixels();
-        Trace(Format::Mrec, Action::Loaded, {.network = kAdmob});
-    });
-}
-
-void AdsMediationController::OnAdmobNativeOverlayRendered() {}
 
 // The availability watchdog ---------------------------------------------------------
 

@@ -18,7 +18,14 @@
 //   on the main thread: a second outcome is ignored with one warning, and a
 //   show that has not answered after kShowAnswerTimeoutSeconds ends as a
 //   display failure (or as closed with the reward, if one was earned);
-// - the consent step (the AdMob consent service).
+// - the consent step (the AdMob consent service);
+// - the banner, MREC and native overlay on screen: each screen element that
+//   wants one pushes an appearance while it is active and pops it when it
+//   goes, and the top of each stack decides (AdsMediationControllerBanner.cpp).
+//   The banner is served by LevelPlay, or by AdMob while
+//   "collapsible_banner_enabled" is on, each network standing in for the
+//   other when its banner fails while online ("collapsible_banner_fallback_enabled").
+//   The sizes the adverts take on screen are published with change events.
 //
 // Networks report on threads of their own. Every handler compares the
 // calling thread with the main thread and, off it, posts all its work to
@@ -30,12 +37,19 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Delegate.h"
 #include "engine/Routine.h"
 #include "kit/ads/AdTrace.h"
+#include "kit/ads/BannerAppearance.h"
+#include "kit/ads/BannerPosition.h"
+#include "kit/ads/NativeOverlaySize.h"
 
 namespace QuorvaneFoundation::Ads {
 
@@ -114,6 +128,47 @@ public:
     const std::string& LoadedAoaNetwork() const { return _loadedAoaNetwork; }
     // "qvn_admob_aoa_enabled" is on and an AdMob app-open load has failed in this run.
     bool LastAoaLoadFailed() const;
+
+    // Banners, MRECs and native overlays (main thread). An owner is the scene
+    // object that pushed; a pop takes that owner's topmost entry, or nothing
+    // when it has none, and the stack is applied again either way. An object
+    // destroyed while it still has entries loses them all at once. The
+    // shouldShow flag of a push or pop is kept for later applies.
+    using Owner = BannerAppearance::Owner;
+    void PushBannerAppearance(Owner owner, BannerPosition position, bool show, bool shouldShow,
+                              bool showCollapsibleBanner);
+    void PopBannerAppearance(Owner owner, bool shouldShow);
+    void ClearBannerAppearance();
+    void PushMrecAppearance(Owner owner, BannerPosition position, bool show, bool shouldShow);
+    // At a custom position (x, y) in the AdMob adapter's units.
+    void PushMrecAppearance(Owner owner, glm::ivec2 customPosition, bool show, bool shouldShow);
+    void PopMrecAppearance(Owner owner, bool shouldShow);
+    void ClearMrecAppearance();
+    // Straight to the AdMob adapter; the MREC stack is left alone.
+    void ShowMrec(BannerPosition position);
+    void ShowMrec(glm::ivec2 customPosition);
+    void HideMrec();
+    void PushNativeOverlayAppearance(Owner owner, BannerPosition position, NativeOverlaySize size,
+                                     glm::vec4 ctaBackgroundColor, glm::vec4 ctaTextColor, bool show);
+    void PopNativeOverlayAppearance(Owner owner);
+
+    // Screen pixels the adverts take; each event is raised when its size changes.
+    float BannerHeightInPixels() const { return _bannerHeightInPixels; }
+    float MrecHeightInPixels() const { return _mrecHeightInPixels; }
+    float MrecWidthInPixels() const { return _mrecWidthInPixels; }
+    float NativeOverlayHeightInPixels() const { return _nativeOverlayHeightInPixels; }
+    engine::CallbackList<>& OnBannerHeightChanged() { return _onBannerHeightChanged; }
+    engine::CallbackList<>& OnMrecHeightChanged() { return _onMrecHeightChanged; }
+    engine::CallbackList<>& OnNativeOverlayHeightChanged() { return _onNativeOverlayHeightChanged; }
+
+    // What the controller last asked for, for tests and the desktop's drawing.
+    const std::vector<BannerAppearance>& BannerAppearances() const { return _bannerAppearances; }
+    const std::vector<BannerAppearance>& MrecAppearances() const { return _mrecAppearances; }
+    const std::vector<BannerAppearance>& NativeOverlayAppearances() const { return _nativeOverlayAppearances; }
+    bool IsBannerShowing() const { return _isBannerShowing; }
+    // The adapter serving the banner now; null before the first show and
+    // after a drop back.
+    const BaseAdsMediation* BannerMediation() const { return _bannerMediation; }
 
     BaseAdsMediation& primaryAdapter() const { return *adsMediation; }
     BaseAdsMediation& admobAdapter() const { return *_admobMediation; }
@@ -214,6 +269,24 @@ private:
     void AoaLoadFailed(std::string_view network);
     void ConsentFinished();
 
+    // Banner family (AdsMediationControllerBanner.cpp).
+    void ApplyBannerAppearance();
+    void ApplyMrecAppearance();
+    void ApplyNativeOverlayAppearance();
+    void ShowBanner(BannerPosition position, bool showCollapsibleBanner);
+    void HideBanner();
+    // Both "collapsible_banner_enabled" and "collapsible_banner_fallback_enabled".
+    static bool CollapsibleWithFallback();
+    static bool IsInternetReachable();
+    void FallbackAdmobBannerToMediation();
+    // A size from an adapter: replaced, and `changed` raised, only when it
+    // differs; NaN or negative is ignored with one warning.
+    void TakeSize(float& stored, float reported, engine::CallbackList<>& changed, std::string_view what);
+    // Makes sure `owner` tells this controller when it goes.
+    void WatchOwner(Owner owner);
+    friend class AppearanceOwnerWatch;
+    void ForgetOwner(Owner owner);
+
     std::unique_ptr<BaseAdsMediation> adsMediation;
     std::unique_ptr<BaseAdsMediation> _admobMediation;
     FinishedCallback onIntersititalFinished;
@@ -233,6 +306,12 @@ private:
     std::thread::id mainThread;
     float _bannerHeightInPixels = 0, _mrecHeightInPixels = 0, _mrecWidthInPixels = 0, _nativeOverlayHeightInPixels = 0;
     std::int64_t _lastAdMediationLoadedTimestamp = 0;
+    std::vector<BannerAppearance> _bannerAppearances, _mrecAppearances, _nativeOverlayAppearances;
+    bool _shouldShowBanner = false, _shouldShowMrec = false;
+    BaseAdsMediation* _bannerMediation = nullptr;  // one of the two adapters, or none
+    bool _isBannerShowing = false;
+    BannerPosition _lastBannerPosition = BannerPosition::Top;
+    engine::CallbackList<> _onMrecHeightChanged, _onBannerHeightChanged, _onNativeOverlayHeightChanged;
     std::string _loadedAoaNetwork = "none";
     std::int64_t _lastLoadInterstitialTimestamp = 0;
     std::int64_t _lastLoadRewardedTimestamp = 0;

@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "kit/ads/AdsMediationEvent.h"
 #include "kit/ads/BannerPosition.h"
 #include "kit/ads/NativeOverlaySize.h"
 
@@ -19,6 +20,9 @@ public:
     // Colours are RGBA.
     virtual void ShowNativeOverlay(BannerPosition position, NativeOverlaySize size, glm::vec4 ctaBackgroundColor,
                                    glm::vec4 ctaTextColor) = 0;
+    // Raised after each render, on the thread that rendered; the height is
+    // up to date by then.
+    virtual AdsMediationEvent<>& OnNativeOverlayRendered() = 0;
 };
 
 }  // namespace QuorvaneFoundation::Ads

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "kit/ads/BaseAdsMediation.h"
+#include "kit/ads/INativeOverlayMediation.h"
 
 namespace testrig {
 
-class ScriptedAdsMediation : public QuorvaneFoundation::Ads::BaseAdsMediation {
+class ScriptedAdsMediation : public QuorvaneFoundation::Ads::BaseAdsMediation,
+                             public QuorvaneFoundation::Ads::INativeOverlayMediation {
 public:
     using BannerPosition = QuorvaneFoundation::Ads::BannerPosition;
+    using NativeOverlaySize = QuorvaneFoundation::Ads::NativeOverlaySize;
 
     explicit ScriptedAdsMediation(std::string adPlatform) : adPlatform_(std::move(adPlatform)) {}
 
@@ -59,8 +62,12 @@ public:
         SetCurrentRewardedPlacement(placement);
         Note("ShowRewardedAds:" + std::string(placement));
     }
-    void ShowBanner(BannerPosition) override { Note("ShowBanner"); }
-    void ShowBanner(BannerPosition, bool) override { Note("ShowBanner"); }
+    // "ShowBanner:Bottom" (the one-argument show), "ShowBanner:Bottom:collapsible"
+    // or "ShowBanner:Bottom:plain" (the two-argument one).
+    void ShowBanner(BannerPosition position) override { Note("ShowBanner:" + Name(position)); }
+    void ShowBanner(BannerPosition position, bool collapsible) override {
+        Note("ShowBanner:" + Name(position) + (collapsible ? ":collapsible" : ":plain"));
+    }
     void HideBanner() override { Note("HideBanner"); }
     void InitAoa() override { Note("InitAoa"); }
     void LoadAoa() override { Note("LoadAoa"); }
@@ -76,9 +83,22 @@ public:
         SetCurrentRewardedInterPlacement(placement);
         Note("ShowRewardedInterstitial:" + std::string(placement));
     }
-    void ShowMrec(BannerPosition) override { Note("ShowMrec"); }
-    void ShowMrec(std::int32_t, std::int32_t) override { Note("ShowMrec"); }
+    // "ShowMrec:Center", or "ShowMrec:390,1610" at a custom position.
+    void ShowMrec(BannerPosition position) override { Note("ShowMrec:" + Name(position)); }
+    void ShowMrec(std::int32_t x, std::int32_t y) override {
+        Note("ShowMrec:" + std::to_string(x) + "," + std::to_string(y));
+    }
     void HideMrec() override { Note("HideMrec"); }
+    // "ShowNativeOverlay:Bottom:medium".
+    void ShowNativeOverlay(BannerPosition position, NativeOverlaySize size, glm::vec4, glm::vec4) override {
+        Note("ShowNativeOverlay:" + Name(position) + ":" +
+             std::string(QuorvaneFoundation::Ads::NativeOverlayTemplateName(size)));
+    }
+    void HideNativeOverlay() override { Note("HideNativeOverlay"); }
+    float NativeOverlayHeightInPixels() const override { return nativeOverlayHeight; }
+    Event& OnNativeOverlayRendered() override { return _onNativeOverlayRendered; }
+    std::atomic<float> nativeOverlayHeight{100.0f};
+    void OnApplicationPause(bool paused) override { Note(paused ? "OnApplicationPause:true" : "OnApplicationPause:false"); }
     void PauseBannerAutoRefresh() override { Note("PauseBannerAutoRefresh"); }
     void ResumeBannerAutoRefresh() override { Note("ResumeBannerAutoRefresh"); }
 
@@ -128,6 +148,7 @@ public:
     void BannerLoaded() { InvokeOnBannerLoaded(); }
     void BannerLoadFailed() { InvokeOnBannerLoadFailed(); }
     void MrecLoaded() { InvokeOnMrecLoaded(); }
+    void NativeOverlayRendered() { InvokeEvent(_onNativeOverlayRendered); }
     void AoaLoaded() {
         aoa = true;
         InvokeOnAoaLoaded();
@@ -159,6 +180,9 @@ public:
     using BaseAdsMediation::SetMrecWidthInPixels;
 
 private:
+    static std::string Name(BannerPosition position) {
+        return std::string(QuorvaneFoundation::Ads::BannerPositionName(position));
+    }
     void Note(std::string call) {
         {
             std::lock_guard lock(callsLock_);
@@ -170,6 +194,7 @@ private:
     std::string adPlatform_;
     mutable std::mutex callsLock_;
     std::vector<std::string> calls_;
+    Event _onNativeOverlayRendered;
 };
 
 }  // namespace testrig

@@ -1,0 +1,22 @@
+#pragma once
+// Makes the banner-family placements known to layouts. A screen whose layout
+// carries one calls RegisterLayoutComponents before building (idempotent):
+//
+//   "components": [
+//     {"type": "ShowHideBannerController", "showOnEnabled": true, "position": "Bottom",
+//      "showCollapsible": true},
+//     {"type": "ShowMrecController", "showOnEnabled": true, "position": "Center",
+//      "neighboringPadding": 10},
+//     {"type": "InternalHideMrecController", "showOnEnabled": false}
+//   ]
+//
+// Every member but "type" is optional: showOnEnabled and showCollapsible
+// default to false, position to "Top" (any BannerPosition name but
+// "Custom"), neighboringPadding to 10. The placement gets its values before
+// it joins its object, so an object that is already active pushes the
+// layout's values, never the defaults.
+
+class BannerPlacements {
+public:
+    static void RegisterLayoutComponents();
+};
