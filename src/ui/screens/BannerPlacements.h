@@ -12,9 +12,9 @@
 //
 // Every member but "type" is optional: showOnEnabled and showCollapsible
 // default to false, position to "Top" (any BannerPosition name but
-// "Custom"), neighboringPadding to 10. The placement gets its values before
-// it joins its object, so an object that is already active pushes the
-// layout's values, never the defaults.
+// "Custom"), neighboringPadding to 10. A placement gets its values before it
+// joins its object, so even on an object that is already active it pushes
+// the layout's values, never the defaults.
 
 class BannerPlacements {
 public:
