@@ -145,15 +145,17 @@ std::vector<PlantedFault> PlantedFaults() {
              EXPECT_EQ(s.callbacks, 0);
          },
          "one_outcome_per_show", "rewarded 'continue' asked at", {}},
-        {"a caller that asks for a rewarded video while its last one is still on screen", kPacing,
+        {"a caller that asks again while its last show waits, with the controller's one-outcome guard off", kPacing,
          [](Session& s) {
+             AdsMediationController::GuardsForTesting().oneOutcomePerShow = false;
              s.rig.SetRewarded(true);
              s.ads->ShowRewardedAds("continue", s.Failed(), s.Finished());
              s.ads->ShowRewardedAds("sort", s.Failed(), s.Finished());
          },
          "one_outcome_per_show", "rewarded 'sort' asked while the show 'continue'", {"one_fullscreen_at_a_time"}},
-        {"a rewarded video asked while an interstitial is on screen", kPacing,
+        {"a rewarded video asked while an interstitial is on screen, with the one-outcome guard off", kPacing,
          [](Session& s) {
+             AdsMediationController::GuardsForTesting().oneOutcomePerShow = false;
              s.rig.SetInterstitial(true);
              s.rig.SetRewarded(true);
              s.Pass(31);
@@ -315,6 +317,14 @@ TEST(AdsInvariantChecker, AWellBehavedSessionPassesEveryRule) {
     s.ads->ShowInterstitial("replay", s.Finished());
     s.rig.levelPlay->InterstitialDisplayFailed();
 
+    // A close the network lost: the next request ends that show first.
+    s.ads->ShowRewardedAds("booster", s.Failed(), s.Finished());
+    s.rig.levelPlay->RewardedSuccess();
+    s.Pass(3);
+    s.ads->ShowRewardedAds("continue", s.Failed(), s.Finished());
+    s.rig.levelPlay->RewardedClosed();
+    s.Pass(0.1);
+
     // Networks that never answer: the controller ends the load and the show.
     s.rig.fillInterstitial = false;
     s.rig.levelPlay->interstitial = false;
@@ -326,7 +336,7 @@ TEST(AdsInvariantChecker, AWellBehavedSessionPassesEveryRule) {
 
     const AdsInvariantChecker& checker = *s.checker;
     EXPECT_TRUE(checker.Passed()) << AllText(checker);
-    EXPECT_EQ(s.callbacks, 7) << "one callback per show";
+    EXPECT_EQ(s.callbacks, 9) << "one callback per show";
     for (const auto& result : checker.Results())
         EXPECT_GT(result.checks, 0) << result.invariant << " was never tested";
     const AdsInvariantChecker::Memory memory = checker.MemoryFigures();

@@ -212,6 +212,50 @@ bool AdsMediationController::TakeShow(ShowFormat format, std::string_view outcom
     return true;
 }
 
+void AdsMediationController::EndShowsStillWaiting() {
+    if (!s_guards.oneOutcomePerShow) return;
+    for (ShowFormat format :
+         {ShowFormat::Interstitial, ShowFormat::Rewarded, ShowFormat::RewardedInterstitial, ShowFormat::AppOpen}) {
+        if (!_shows[static_cast<int>(format)].pending) continue;
+        engine::Log::Warningf("AdsMediationController: an advert was asked while the {} show before it had no "
+                              "outcome yet; that one is ended first",
+                              AdTrace::Name(TraceFormat(format)));
+        switch (format) {
+            case ShowFormat::Interstitial: InterstitialEnded(false); break;
+            case ShowFormat::Rewarded:
+                // The next request clears the reward and takes the callbacks,
+                // so this caller hears now, not a frame later.
+                if (gotRewarded) {
+                    TakeShow(format, "closed");
+                    MarkLastFullscreenAdsShown();
+                    s_isFullScreenAdsShowing = false;
+                    gotRewarded = false;
+                    Trace(Format::Rewarded, Action::Closed);
+                    Trace(Format::Rewarded, Action::Rewarded);
+                    if (onRewardedFinished) onRewardedFinished(true);
+                    LoadRewardedAds();
+                } else {
+                    RewardedEnded(false);
+                }
+                break;
+            case ShowFormat::RewardedInterstitial:
+                if (gotRewarded) {
+                    TakeShow(format, "closed");
+                    MarkLastFullscreenAdsShown();
+                    s_isFullScreenAdsShowing = false;
+                    Trace(Format::RewardedInterstitial, Action::Closed);
+                    Trace(Format::RewardedInterstitial, Action::Rewarded);
+                    if (onRewardedInterstitialFinished) onRewardedInterstitialFinished(true);
+                    LoadRewardedInterstitialAds();
+                } else {
+                    OnRewardedInterstitialDisplayFailed();
+                }
+                break;
+            case ShowFormat::AppOpen: AoaEnded(_loadedAoaNetwork, false); break;
+        }
+    }
+}
+
 engine::Routine AdsMediationController::IEGiveUpShow(ShowFormat format, std::uint32_t serial) {
     co_await engine::WaitForSecondsRealtime(kShowAnswerTimeoutSeconds);
     PendingShow& show = _shows[static_cast<int>(format)];
@@ -322,6 +366,7 @@ engine::Routine AdsMediationController::IELoadInterstitialDelay(int delaySeconds
 }
 
 void AdsMediationController::ShowInterstitial(std::string_view placement, FinishedCallback onFinished) {
+    EndShowsStillWaiting();
     onIntersititalFinished = onFinished;
     bool available = adsMediation->IsInterstitialAvailable();
     if (available) s_isFullScreenAdsShowing = true;
@@ -426,6 +471,7 @@ engine::Routine AdsMediationController::IELoadRewardedAdsDelay(int delaySeconds)
 
 void AdsMediationController::ShowRewardedAds(std::string_view placement, Callback onShowFailed,
                                              FinishedCallback onFinished) {
+    EndShowsStillWaiting();
     gotRewarded = false;
     onRewardedShowFailed = onShowFailed;
     onRewardedFinished = onFinished;
@@ -496,6 +542,7 @@ void AdsMediationController::LoadRewardedInterstitialAds() {
 
 void AdsMediationController::ShowRewardedInterstitial(std::string_view placement, Callback onShowFailed,
                                                       FinishedCallback onFinished) {
+    EndShowsStillWaiting();
     gotRewarded = false;
     onRewardedInterstitialShowFailed = onShowFailed;
     onRewardedInterstitialFinished = onFinished;
@@ -612,6 +659,7 @@ engine::Routine AdsMediationController::LoadAoaWithCurrentDelay() {
 }
 
 void AdsMediationController::ShowAoa(std::string_view placement, Callback finishedCallback) {
+    EndShowsStillWaiting();
     _onAoaFinished = finishedCallback;
     BaseAdsMediation* source = adsMediation->IsAoaAvailable()      ? adsMediation.get()
                                : _admobMediation->IsAoaAvailable() ? _admobMediation.get()

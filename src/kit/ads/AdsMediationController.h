@@ -17,7 +17,8 @@
 // - every caller's completion or failure callback runs exactly once per show,
 //   on the main thread: a second outcome is ignored with one warning, and a
 //   show that has not answered after kShowAnswerTimeoutSeconds ends as a
-//   display failure (or as closed with the reward, if one was earned);
+//   display failure (or as closed with the reward, if one was earned), and
+//   so does one still waiting when the next full-screen show is asked;
 // - the consent step (the AdMob consent service);
 // - the banner, MREC and native overlay on screen: each screen element that
 //   wants one pushes an appearance while it is active and pops it when it
@@ -211,6 +212,11 @@ private:
     // A second outcome of one show is a network fault: one warning, no call.
     bool TakeShow(ShowFormat format, std::string_view outcome);
     void BeginShow(ShowFormat format);
+    // A show asked while an earlier one still waits for its outcome means
+    // that one is over (the network lost its close: nothing else lets the
+    // player press a button): its caller hears now, once, and the reward it
+    // earned is kept, instead of the new request taking its callbacks.
+    void EndShowsStillWaiting();
     engine::Routine IEGiveUpShow(ShowFormat format, std::uint32_t serial);
 
     engine::Routine WaitForRuntimeIds(float limitSeconds);

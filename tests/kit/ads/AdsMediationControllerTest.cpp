@@ -346,6 +346,47 @@ TEST_F(Controller, AShowThatNeverAnswersEndsOnceAndGrantsNoReward) {
     EXPECT_EQ(finished, (std::vector<bool>{true}));
 }
 
+// A network that lost a close: the player can press a button again, and the next
+// request ends the show still waiting, so its caller hears once and keeps a
+// reward it earned, instead of the new request taking its callbacks.
+TEST_F(Controller, AShowAskedWhileAnotherWaitsEndsThatOneFirst) {
+    struct Case {
+        const char* waiting;  // the show whose close was lost
+        bool rewardEarned;
+        std::vector<bool> finished;  // what its caller heard
+        int failed;
+    };
+    for (const Case& c : {Case{"interstitial", false, {false}, 0}, Case{"rewarded", true, {true}, 0},
+                          Case{"rewarded", false, {}, 1}, Case{"app_open", false, {}, 1}}) {
+        SCOPED_TRACE(std::string(c.waiting) + (c.rewardEarned ? " with a reward" : ""));
+        finished.clear();
+        showFailed = 0;
+        rig.levelPlay->InterstitialLoaded("unityads");
+        rig.levelPlay->RewardedLoaded("unityads");
+        rig.admob->AoaLoaded();
+        const std::string waiting = c.waiting;
+        if (waiting == "interstitial") rig.ads->ShowInterstitial("replay", RecordFinished());
+        if (waiting == "rewarded") rig.ads->ShowRewardedAds("sort", RecordFailed(), RecordFinished());
+        if (waiting == "app_open") rig.ads->ShowAoa("resume", RecordFailed());
+        if (c.rewardEarned) rig.levelPlay->RewardedSuccess();
+        RunFor(1);  // the close never comes
+
+        int nextHeard = 0;
+        rig.levelPlay->RewardedLoaded("unityads");
+        rig.ads->ShowRewardedAds("continue", AdsMediationController::Callback::FromLambda(this, [&] { ++nextHeard; }),
+                                 AdsMediationController::FinishedCallback::FromLambda(this, [&](bool) { ++nextHeard; }));
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(showFailed, c.failed);
+        EXPECT_TRUE(AdsMediationController::IsFullscreenAdsShowing()) << "the new show is on";
+        rig.levelPlay->RewardedClosed();
+        RunFor(0.1);
+        EXPECT_EQ(nextHeard, 1);
+        EXPECT_EQ(finished, c.finished) << "the first caller heard once only";
+        EXPECT_EQ(showFailed, c.failed);
+    }
+    EXPECT_EQ(rig.firebase.CountLogs(engine::LogLevel::Warning, "had no outcome yet; that one is ended first"), 4);
+}
+
 // App-open adverts ------------------------------------------------------------------
 
 TEST_F(Controller, AppOpenWithAdmobSwitchedOffNeverLoadsAtAdmob) {
