@@ -18,7 +18,10 @@
 #include "kit/common/KitClock.h"
 #include "kit/data/QVNData.h"
 #include "kit/firebase/FirebaseManager.h"
+#include "kit/ads/BannerAppearance.h"
+#include "platform/admob/BannerView.h"
 #include "platform/adjust/Adjust.h"
+#include "platform/levelplay/LevelPlayBannerAd.h"
 #include "tools/DataFolderCheck.h"
 #include "tools/ResidentMemory.h"
 
@@ -34,6 +37,7 @@ enum Rule : std::size_t {
     AppOpenGuard,
     RetryBackoff,
     LoadTimeout,
+    BannerMatchesStack,
     RevenueRecords,
     DataFiles,
     MemoryFlat,
@@ -54,6 +58,8 @@ constexpr std::array<RuleText, kRuleCount> kRules{{
     {"app_open_guard", "no app-open advert starts within 2 s of the end of a full-screen advert"},
     {"retry_backoff", "load retries wait 2, 4, 8, 16, then 32 s, reset by a fill, and reload when the wait is over"},
     {"load_timeout", "no interstitial or rewarded load stays in flight past its time-out"},
+    {"banner_matches_stack",
+     "the banner on screen is the one the top of the appearance stack asks for: none when it asks none, one at its edge"},
     {"revenue_records",
      "revenue is finite and not negative, and each paid notification is recorded once in each sink"},
     {"data_files", "the preferences store and the events files read back whole after the run"},
@@ -103,6 +109,34 @@ bool IsRecord(const AdsInvariantChecker::Json& line, std::string_view type) {
         return level == "warning" || level == "error";
     }
     return false;
+}
+
+// The banners the networks show now, "admob bottom", "ironSource top", ...
+// (MRECs are not banners). Main thread.
+std::vector<std::string> BannersOnScreen() {
+    std::vector<std::string> shown;
+    for (const auto& view : platform::admob::BannerView::LiveViews()) {
+        if (view->IsMediumRectangle() || !view->IsLoaded() || !view->IsVisible() || view->IsDestroyed()) continue;
+        const bool bottom = view->Position() == platform::admob::AdPosition::Bottom ||
+                            view->Position() == platform::admob::AdPosition::BottomLeft ||
+                            view->Position() == platform::admob::AdPosition::BottomRight;
+        shown.push_back(view->CustomPosition() ? "admob custom" : bottom ? "admob bottom" : "admob top");
+    }
+    const auto mrec = platform::levelplay::LevelPlayAdSize::MediumRectangle();
+    for (const auto* banner : platform::levelplay::LevelPlayBannerAd::Alive()) {
+        if (!banner->IsVisible() || (banner->Size().Width() == mrec.Width() && banner->Size().Height() == mrec.Height()))
+            continue;
+        shown.push_back(banner->Position() == platform::levelplay::LevelPlayBannerPosition::BottomCenter
+                            ? "ironSource bottom"
+                            : "ironSource top");
+    }
+    return shown;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 }  // namespace
@@ -163,6 +197,9 @@ struct AdsInvariantChecker::State {
     int attributionOwed = 0;
     std::string attributionOwedFor;
     int analyticsOwed = 0;
+
+    std::optional<double> bannerMismatchSince;
+    bool bannerMismatchSaid = false;
 
     Memory memory;
     bool baselineTaken = false;
@@ -453,6 +490,48 @@ struct AdsInvariantChecker::State {
         }
     }
 
+    // --- the banner ---------------------------------------------------------
+
+    // What is on screen against what the top of the stack asks; a mismatch
+    // that outlasts the slack (a move reloads at the other edge) is a fault.
+    void CheckBanner() {
+        using QuorvaneFoundation::Ads::BannerPosition;
+        if (!AdsMediationController::HasInstance()) return;
+        const AdsMediationController& ads = *AdsMediationController::Instance();
+        const auto& stack = ads.BannerAppearances();
+        const bool topShows = !stack.empty() && stack.back().isShown;
+        // Shown only when the owner's should-show flag allows it too; the
+        // controller keeps that flag to itself, so its own show decision
+        // stands in for it (and must never show what the top does not ask).
+        const bool expectShown = topShows && ads.IsBannerShowing();
+        const std::string edge = !stack.empty() && stack.back().position == BannerPosition::Bottom ? "bottom" : "top";
+        const std::vector<std::string> shown = BannersOnScreen();
+        Check(BannerMatchesStack);
+
+        std::string fault;
+        const std::string asked = stack.empty() ? "the stack is empty"
+                                  : topShows    ? fmt::format("the top of the stack asks for one at the {}", edge)
+                                                : "the top of the stack asks for none";
+        if (ads.IsBannerShowing() && !topShows)
+            fault = fmt::format("the controller shows a banner while {}", asked);
+        else if (!expectShown && !shown.empty())
+            fault = fmt::format("a banner is on screen ({}) while {}", Joined(shown), asked);
+        else if (shown.size() > 1)
+            fault = fmt::format("{} banners are on screen ({}); {}", shown.size(), Joined(shown), asked);
+        else if (expectShown && shown.size() == 1 && !shown[0].ends_with(edge))
+            fault = fmt::format("the banner on screen is {} while {}", shown[0], asked);
+
+        if (fault.empty()) {
+            bannerMismatchSince.reset();
+            bannerMismatchSaid = false;
+            return;
+        }
+        if (!bannerMismatchSince) bannerMismatchSince = now;
+        if (bannerMismatchSaid || now - *bannerMismatchSince < options.slackSeconds) return;
+        bannerMismatchSaid = true;
+        Fail(BannerMatchesStack, fmt::format("{} (for {:.2f} s)", fault, now - *bannerMismatchSince));
+    }
+
     // --- memory -------------------------------------------------------------
 
     void SampleMemory(bool baseline) {
@@ -559,6 +638,7 @@ void AdsInvariantChecker::Poll() {
     s.nowMs = s.UnixMs();
     s.frame = engine::Time::frameCount();
     s.RunTimeOuts();
+    if (s.options.checkBanner) s.CheckBanner();
     s.MaybeSampleMemory();
 }
 

@@ -37,6 +37,11 @@
 //                            show's end or a start asked for it) and not late;
 //   load_timeout             no interstitial or rewarded load stays in flight
 //                            past the controller's load time-out;
+//   banner_matches_stack     the banner the networks show is the one the top
+//                            of the controller's appearance stack asks for:
+//                            none when it asks none (or the stack is empty),
+//                            at most one, at the top's edge; checked by Poll,
+//                            so a runner calls Poll once a frame;
 //   revenue_records          revenue values are finite and not negative, and
 //                            each paid notification is recorded once in the
 //                            attribution records and once in analytics
@@ -95,6 +100,8 @@ public:
         double memoryGrowthLimitFraction = 0.25;
         // false: only Feed gives lines (tests that feed their own).
         bool listenToTrace = true;
+        // Poll compares the networks' banners with the appearance stack.
+        bool checkBanner = true;
     };
 
     struct Violation {
@@ -133,8 +140,8 @@ public:
 
     // One trace line (the trace sink calls this; a test may too).
     void Feed(const Json& line);
-    // Runs the time-outs without waiting for a line; a runner may call it
-    // each frame (lines call it too).
+    // Runs the time-outs without waiting for a line and checks the banner
+    // on screen; main thread, once a frame.
     void Poll();
     // The memory baseline now (the runner knows when the game has warmed up).
     void MarkMemoryBaseline();

@@ -21,9 +21,13 @@
 #include "kit/ads/AdTrace.h"
 #include "kit/ads/AdsTestRig.h"
 #include "kit/ads/FirebaseAdsRevenueLogger.h"
+#include "kit/ads/IronSourceAdsMediation.h"
+#include "kit/common/QVNMainThreadDispatcher.h"
 #include "kit/common/DateTime.h"
 #include "kit/mmp/MMPManager.h"
 #include "platform/adjust/Adjust.h"
+#include "platform/levelplay/LevelPlay.h"
+#include "platform/levelplay/LevelPlayBannerAd.h"
 #include "tools/AdsInvariantChecker.h"
 
 namespace {
@@ -550,6 +554,107 @@ TEST(AdsInvariantChecker, MemoryMustStayWithinItsMarginOfTheWarmedUpFigure) {
     }
 }
 
+// The real controller over the real LevelPlay adapter and its stand-in, which
+// serves the banner (collapsible banners off); AdMob answers nothing.
+class BannerSession {
+public:
+    BannerSession() {
+        namespace Ads = QuorvaneFoundation::Ads;
+        platform::levelplay::LevelPlay::Reset();
+        testrig::FirebaseRig::Manager().InitializeFirebaseRemoteConfig({{"collapsible_banner_enabled", false}});
+        Ads::AdsMediationFactory::Install({
+            .makePrimary = [] { return std::make_unique<Ads::IronSourceAdsMediation>(); },
+            .makeAdmob = {},
+        });
+        QuorvaneFoundation::Common::QVNMainThreadDispatcher::Instance();
+        ads = engine::GameObject::Create("AdsMediationController")->AddComponent<AdsMediationController>();
+        screenA = engine::GameObject::Create("ScreenA");
+        screenB = engine::GameObject::Create("ScreenB");
+        Pass(1);  // LevelPlay starts
+    }
+    ~BannerSession() {
+        QuorvaneFoundation::Ads::AdsMediationFactory::Reset();
+        platform::levelplay::LevelPlay::Reset();
+    }
+    void Pass(double seconds) {
+        for (int i = 0, frames = static_cast<int>(std::lround(seconds * 60)); i < frames; ++i) {
+            firebase.scene().Step(1.0 / 60.0);
+            checker.Poll();
+        }
+    }
+    static std::vector<platform::levelplay::LevelPlayBannerAd*> Banners() {
+        std::vector<platform::levelplay::LevelPlayBannerAd*> banners;
+        // The stand-in hands out its live objects read-only; a planted
+        // fault acts on one as the network would.
+        for (const auto* banner : platform::levelplay::LevelPlayBannerAd::Alive())
+            banners.push_back(const_cast<platform::levelplay::LevelPlayBannerAd*>(banner));
+        return banners;
+    }
+
+    testrig::FirebaseRig firebase;  // the scene and fresh stand-ins
+    AdsMediationController* ads = nullptr;
+    engine::GameObject* screenA = nullptr;
+    engine::GameObject* screenB = nullptr;
+    AdsInvariantChecker checker;
+};
+
+TEST(AdsInvariantChecker, TheBannerOnScreenFollowsTheTopOfTheStack) {
+    using QuorvaneFoundation::Ads::BannerPosition;
+    {
+        SCOPED_TRACE("pushes, a move and pops");
+        BannerSession s;
+        s.ads->PushBannerAppearance(s.screenA, BannerPosition::Bottom, true, true, false);
+        s.Pass(3);
+        ASSERT_EQ(s.Banners().size(), 1u);
+        ASSERT_TRUE(s.Banners()[0]->IsVisible()) << "the banner came up";
+        s.ads->PushBannerAppearance(s.screenB, BannerPosition::Top, true, true, false);
+        s.Pass(3);
+        s.ads->PushBannerAppearance(s.screenB, BannerPosition::Top, false, true, false);
+        s.Pass(1);
+        s.ads->PopBannerAppearance(s.screenB, true);
+        s.ads->PopBannerAppearance(s.screenB, true);
+        s.Pass(3);
+        s.ads->PopBannerAppearance(s.screenA, true);
+        s.Pass(2);
+        s.checker.Finish({});
+        EXPECT_TRUE(s.checker.Passed()) << AllText(s.checker);
+    }
+    struct Fault {
+        const char* name;
+        std::function<void(BannerSession&)> plant;
+        const char* says;
+    };
+    const std::vector<Fault> faults{
+        {"a network that shows its banner again after the hide",
+         [](BannerSession& s) {
+             s.ads->PopBannerAppearance(s.screenA, true);
+             s.Pass(0.5);
+             for (auto* banner : s.Banners()) banner->ShowAd();
+         },
+         "a banner is on screen (ironSource bottom) while the stack is empty"},
+        {"a second banner the network put up",
+         [](BannerSession& s) {
+             auto extra = std::make_unique<platform::levelplay::LevelPlayBannerAd>(
+                 "banner-unit", platform::levelplay::LevelPlayAdSize::Banner(),
+                 platform::levelplay::LevelPlayBannerPosition::TopCenter, "", true, false);
+             extra->LoadAd();
+             s.Pass(4);
+         },
+         "2 banners are on screen (ironSource bottom, ironSource top)"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        BannerSession s;
+        s.ads->PushBannerAppearance(s.screenA, BannerPosition::Bottom, true, true, false);
+        s.Pass(3);
+        fault.plant(s);
+        s.Pass(2);
+        s.checker.Finish({});
+        EXPECT_EQ(Broken(s.checker), std::set<std::string>{"banner_matches_stack"}) << AllText(s.checker);
+        EXPECT_TRUE(SaidLine(s.checker, "banner_matches_stack", fault.says)) << AllText(s.checker);
+    }
+}
+
 class DataFolder : public ::testing::Test {
 protected:
     DataFolder() {
@@ -605,8 +710,11 @@ TEST_F(DataFolder, APreferencesStoreTheGameWroteReadsBack) {
     engine::Prefs::Close();
     checker.Finish(dir);
     EXPECT_TRUE(checker.Passed()) << AllText(checker);
-    EXPECT_EQ(checker.Results()[8].invariant, "data_files");
-    EXPECT_EQ(checker.Results()[8].checks, 2);
+    for (const auto& result : checker.Results()) {
+        if (result.invariant == "data_files") {
+            EXPECT_EQ(result.checks, 2);
+        }
+    }
 }
 
 }  // namespace
