@@ -175,7 +175,11 @@ struct AdsInvariantChecker::State {
     std::recursive_mutex mutex;
     std::array<Result, kRuleCount> results;
     std::vector<Violation> violations;
-    std::vector<std::size_t> collecting;  // violations still taking records after them
+    struct Collecting {
+        std::size_t violation;
+        int recordsLeft;
+    };
+    std::vector<Collecting> collecting;  // violations still taking records after them
     std::deque<std::string> recent;
 
     double now = 0;  // wait clock, at the line being checked
@@ -227,20 +231,15 @@ struct AdsInvariantChecker::State {
         violation.frame = frame;
         violation.records.assign(recent.begin(), recent.end());
         violations.push_back(std::move(violation));
-        if (options.recordsAfter > 0) collecting.push_back(violations.size() - 1);
+        if (options.recordsAfter > 0) collecting.push_back({violations.size() - 1, options.recordsAfter});
     }
 
     void Remember(const Json& line) {
         std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
         // Records after a violation: the line that found it is already in.
-        std::erase_if(collecting, [&](std::size_t index) {
-            Violation& v = violations[index];
-            const auto before = static_cast<std::size_t>(std::max(0, options.recordsBefore));
-            if (v.records.size() >= before + static_cast<std::size_t>(options.recordsAfter) ||
-                v.records.size() > before + 1000)
-                return true;
-            v.records.push_back(text);
-            return false;
+        std::erase_if(collecting, [&](Collecting& c) {
+            violations[c.violation].records.push_back(text);
+            return --c.recordsLeft <= 0;
         });
         recent.push_back(std::move(text));
         while (recent.size() > static_cast<std::size_t>(std::max(0, options.recordsBefore))) recent.pop_front();
