@@ -1,6 +1,7 @@
 #include "engine/ColliderTree.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
@@ -25,6 +26,19 @@ std::uint64_t ChainStamp(const Transform& transform) {
     return stamp;
 }
 
+const Transform* ParentOf(const Transform& transform) {
+    const GameObject* parent = transform.gameObject().parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+// Compares the bits, not the values: the cached numbers are reused only
+// where the arithmetic would repeat exactly (-0 and 0 turn alike but not
+// bit for bit).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 ColliderTree& ColliderTree::Instance() {
@@ -34,14 +48,45 @@ ColliderTree& ColliderTree::Instance() {
     return *instance;
 }
 
+void ColliderTree::Recompute(BoxCollider& collider) {
+    // Written in place: a footprint made on the stack and then copied reaches
+    // the cache through loads wider than the stores that wrote it, and each
+    // such load waits for the stores to drain.
+    collider.cached_ = collider.worldFootprint();
+    const Transform& transform = collider.gameObject().transform();
+    const Transform* parent = ParentOf(transform);
+    BoxCollider::Turn& turn = collider.turn_;
+    turn.parent = parent;
+    turn.parentStamp = parent ? ChainStamp(*parent) : 0;
+    turn.rotation = transform.localRotation();
+    turn.scale = transform.localScale();
+    turn.offset = transform.localRotation() * (transform.localScale() * collider.center());
+    // As worldFootprint forms it.
+    turn.halfHeight = std::fabs((0.5f * collider.size() * glm::abs(transform.lossyScale())).y);
+    turn.valid = true;
+}
+
+int ColliderTree::root() {
+    if (!rootKnown_) {
+        root_ = b2_nullNode;
+        if (!colliders_.empty()) {
+            root_ = colliders_.front()->proxy_;
+            for (int up = NodeOf(tree_, root_).parent; up != b2_nullNode; up = NodeOf(tree_, up).parent) root_ = up;
+        }
+        rootKnown_ = true;
+    }
+    return root_;
+}
+
 const Footprint& ColliderTree::FootprintOf(const BoxCollider& collider) { return collider.cached_; }
 
 void ColliderTree::Add(BoxCollider& collider) {
     if (collider.proxy_ >= 0) return;
-    collider.cached_ = collider.worldFootprint();
+    Recompute(collider);
     collider.cachedStamp_ = ChainStamp(collider.transform());
     collider.shapeChanged_ = false;
     collider.proxy_ = tree_.CreateProxy(GroundBounds(collider.cached_), &collider);
+    rootKnown_ = false;
     if (colliders_.empty()) {
         heightMin_ = collider.cached_.yMin;
         heightMax_ = collider.cached_.yMax;
@@ -58,6 +103,7 @@ void ColliderTree::Add(BoxCollider& collider) {
 void ColliderTree::Remove(BoxCollider& collider) {
     if (collider.proxy_ < 0) return;
     tree_.DestroyProxy(collider.proxy_);
+    rootKnown_ = false;
     collider.proxy_ = -1;
     // Swap-remove: the order of the list carries no meaning.
     BoxCollider* last = colliders_.back();
@@ -79,6 +125,7 @@ void ColliderTree::Remove(BoxCollider& collider) {
 }
 
 void ColliderTree::ShapeChanged(BoxCollider& collider) {
+    collider.turn_.valid = false;
     if (collider.proxy_ < 0 || collider.shapeChanged_) return;
     collider.shapeChanged_ = true;
     reshaped_.push_back(&collider);
@@ -115,8 +162,23 @@ void ColliderTree::RefreshUnder(Transform& transform) {
 }
 
 void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
-    const Footprint footprint = collider.worldFootprint();
-    collider.cached_ = footprint;
+    // Most moves only carry a box along: then the turned offset of its
+    // centre, its axes and its extents all stay as they were, and the new
+    // centre is the same sum TransformPoint forms.
+    Footprint& footprint = collider.cached_;
+    const Transform& transform = collider.gameObject().transform();
+    const Transform* parent = ParentOf(transform);
+    const BoxCollider::Turn& turn = collider.turn_;
+    if (turn.valid && turn.parent == parent && turn.parentStamp == (parent ? ChainStamp(*parent) : 0) &&
+        SameBits(turn.rotation, transform.localRotation()) && SameBits(turn.scale, transform.localScale())) {
+        const glm::vec3 local = transform.localPosition() + turn.offset;
+        const glm::vec3 world = parent ? parent->TransformPoint(local) : local;
+        footprint.center = {world.x, world.z};
+        footprint.yMin = world.y - turn.halfHeight;
+        footprint.yMax = world.y + turn.halfHeight;
+    } else {
+        Recompute(collider);
+    }
     collider.cachedStamp_ = stamp;
     collider.shapeChanged_ = false;
     Widen(footprint);
@@ -135,6 +197,7 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     // No predicted displacement: moving vehicles switch their colliders off,
     // so stretching the fat bounds ahead of them would only add candidates.
     tree_.MoveProxy(collider.proxy_, bounds, b2Vec2(0.0f, 0.0f));
+    rootKnown_ = false;
 }
 
 void ColliderTree::Widen(const Footprint& footprint) {

@@ -38,6 +38,14 @@ public:
     void Sync();
 
     const b2DynamicTree& tree() const { return tree_; }
+    // The tree's top node, for walks that prune on more than Query's one
+    // box (b2_nullNode when empty).
+    int root();
+    // Box2D keeps its nodes to itself, but a node's fat bounds are its first
+    // member, so the public bounds of any node id lead to the whole node.
+    static const b2TreeNode& NodeOf(const b2DynamicTree& tree, int id) {
+        return *reinterpret_cast<const b2TreeNode*>(&tree.GetFatAABB(id));
+    }
     // Every live box lies within these heights (the band may be loose: it
     // only grows until the tree empties).
     float heightMin() const { return heightMin_; }
@@ -52,6 +60,7 @@ public:
 private:
     ColliderTree() = default;
     void Refresh(BoxCollider& collider, std::uint64_t stamp);
+    static void Recompute(BoxCollider& collider);
     void RefreshUnder(Transform& transform);
     void Widen(const Footprint& footprint);
 
@@ -60,6 +69,10 @@ private:
     std::vector<Transform*> moved_;
     std::vector<BoxCollider*> reshaped_;
     float heightMin_ = 0.0f, heightMax_ = 0.0f;
+    // Every create, destroy or move may rebalance the tree and so change its
+    // top; it is looked up again on the next walk.
+    int root_ = b2_nullNode;
+    bool rootKnown_ = true;
 };
 
 }  // namespace engine

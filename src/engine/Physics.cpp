@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_growable_stack.h>
+
 #include "engine/BoxCollider.h"
 #include "engine/ColliderTree.h"
 #include "engine/Footprint.h"
@@ -71,48 +73,137 @@ struct RayQuery {
     }
 };
 
+// Rounding allowance for the conservative tests below: they only ever drop
+// what the exact tests would drop too, so a box within this of the path (in
+// units of the sizes and positions involved) always goes on to them.
+constexpr float kSlack = 1e-5f;
+
+// The sweep in the ground frame of its own path: `along` is the ground
+// direction, `lane` its normal. The moving box keeps its offset across the
+// lane for the whole sweep and advances `groundSpeed` along per unit of
+// distance, so a box that lies wholly beside the lane, behind the start or
+// beyond the best hit so far cannot be met.
+struct PathFrame {
+    bool valid = false;  // false for a (nearly) vertical sweep: no ground direction
+    glm::vec2 along{0.0f}, lane{0.0f};
+    float groundSpeed = 0.0f;
+    float alongStart = 0.0f, laneOffset = 0.0f;  // of the moving box's centre
+    float alongReach = 0.0f, laneReach = 0.0f;   // the moving box's radii on the two axes
+
+    PathFrame(const Footprint& moving, const glm::vec3& direction) {
+        const glm::vec2 ground(direction.x, direction.z);
+        groundSpeed = glm::length(ground);
+        if (!(groundSpeed > 1e-6f)) return;
+        valid = true;
+        along = ground / groundSpeed;
+        lane = {-along.y, along.x};
+        alongStart = glm::dot(along, moving.center);
+        laneOffset = glm::dot(lane, moving.center);
+        alongReach = RadiusOn(moving, along);
+        laneReach = RadiusOn(moving, lane);
+    }
+
+    static float RadiusOn(const Footprint& f, const glm::vec2& n) {
+        return f.halfExtents.x * std::fabs(glm::dot(f.axisX, n)) + f.halfExtents.y * std::fabs(glm::dot(f.axisZ, n));
+    }
+
+    // Whether a shape at `center` with radii `alongRadius` / `laneRadius` on
+    // the two axes may meet the moving box between distances `from` and
+    // `to`, give or take `slack`.
+    bool MayMeet(const glm::vec2& center, float alongRadius, float laneRadius, float from, float to,
+                 float slack) const {
+        if (std::fabs(glm::dot(lane, center) - laneOffset) - laneRadius - laneReach > slack) return false;
+        const float ahead = glm::dot(along, center) - alongStart, reachAlong = alongRadius + alongReach;
+        return ahead + reachAlong >= groundSpeed * from - slack && ahead - reachAlong <= groundSpeed * to + slack;
+    }
+
+    // The same for an axis-aligned box of the tree.
+    bool MayMeet(const b2AABB& box, float from, float to) const {
+        const glm::vec2 center(0.5f * (box.lowerBound.x + box.upperBound.x), 0.5f * (box.lowerBound.y + box.upperBound.y));
+        const glm::vec2 half(0.5f * (box.upperBound.x - box.lowerBound.x), 0.5f * (box.upperBound.y - box.lowerBound.y));
+        const float slack = kSlack * (1.0f + std::fabs(center.x) + std::fabs(center.y) + half.x + half.y + to);
+        return MayMeet(center, half.x * std::fabs(along.x) + half.y * std::fabs(along.y),
+                       half.x * std::fabs(lane.x) + half.y * std::fabs(lane.y), from, to, slack);
+    }
+};
+
 struct SweepQuery {
     const b2DynamicTree& tree;
     int layerMask;
     const Footprint& moving;
     glm::vec3 direction;
-    glm::vec2 boundsCenter, boundsExtents;  // of the moving box at the start
-    float windowStart;                      // earlier contacts were seen by an earlier pass
+    PathFrame path;
+    float windowStart = 0.0f;  // earlier contacts were seen by an earlier pass
     float best;
+    bool hasPrevious = false;
+    b2AABB previous{};  // the bounds the previous pass walked
     BoxCollider* nearest = nullptr;
 
-    // An exact sweep of the two ground bounds: the fat box can only be met
-    // inside the time window where both axes overlap.
-    bool MayMeet(const b2AABB& fat) const {
-        float enter = windowStart, exit = best;
-        const float gap[2] = {0.5f * (fat.lowerBound.x + fat.upperBound.x) - boundsCenter.x,
-                              0.5f * (fat.lowerBound.y + fat.upperBound.y) - boundsCenter.y};
-        const float reachOf[2] = {0.5f * (fat.upperBound.x - fat.lowerBound.x) + boundsExtents.x,
-                                  0.5f * (fat.upperBound.y - fat.lowerBound.y) + boundsExtents.y};
-        const float speed[2] = {direction.x, direction.z};
-        for (int k = 0; k < 2; ++k) {
-            if (speed[k] == 0.0f) {
-                if (std::fabs(gap[k]) > reachOf[k]) return false;
-                continue;
-            }
-            float t1 = (gap[k] - reachOf[k]) / speed[k], t2 = (gap[k] + reachOf[k]) / speed[k];
-            if (t1 > t2) std::swap(t1, t2);
-            enter = std::max(enter, t1);
-            exit = std::min(exit, t2);
-            if (enter > exit) return false;
-        }
-        return true;
+    // Boxes that overlap the moving one where it starts are never met, and
+    // in a crowded lot they are most of what the path's bounds take in. The
+    // exact sweep settles them only after setting up all five axes; this
+    // asks the four ground axes alone whether the overlap is deeper than
+    // their rounding, in which case the exact test finds it on every axis.
+    bool OverlapsAtStart(const Footprint& target, const glm::vec2& gap, float slack) const {
+        const float heightGap = 0.5f * (target.yMin + target.yMax) - 0.5f * (moving.yMin + moving.yMax);
+        const float heightReach = 0.5f * (target.yMax - target.yMin) + 0.5f * (moving.yMax - moving.yMin);
+        if (std::fabs(heightGap) > heightReach) return false;
+        const glm::vec2& m = moving.halfExtents;
+        const glm::vec2& t = target.halfExtents;
+        const float xx = std::fabs(glm::dot(moving.axisX, target.axisX)), xz = std::fabs(glm::dot(moving.axisX, target.axisZ));
+        const float zx = std::fabs(glm::dot(moving.axisZ, target.axisX)), zz = std::fabs(glm::dot(moving.axisZ, target.axisZ));
+        return std::fabs(glm::dot(gap, moving.axisX)) < m.x + t.x * xx + t.y * xz - slack &&
+               std::fabs(glm::dot(gap, moving.axisZ)) < m.y + t.x * zx + t.y * zz - slack &&
+               std::fabs(glm::dot(gap, target.axisX)) < t.x + m.x * xx + m.y * zx - slack &&
+               std::fabs(glm::dot(gap, target.axisZ)) < t.y + m.x * xz + m.y * zz - slack;
     }
 
-    bool QueryCallback(int proxy) {
-        if (!MayMeet(tree.GetFatAABB(proxy))) return true;
+    // False only for a box the exact sweep would not report, or would not
+    // report nearer than the best so far.
+    bool MayImprove(const Footprint& target) const {
+        const glm::vec2 gap = target.center - moving.center;
+        const float slack = kSlack * (1.0f + std::fabs(gap.x) + std::fabs(gap.y) + moving.halfExtents.x +
+                                      moving.halfExtents.y + target.halfExtents.x + target.halfExtents.y + best);
+        if (OverlapsAtStart(target, gap, slack)) return false;
+        return !path.valid || path.MayMeet(target.center, PathFrame::RadiusOn(target, path.along),
+                                           PathFrame::RadiusOn(target, path.lane), 0.0f, best, slack);
+    }
+
+    void Visit(int proxy) {
         BoxCollider* collider = ColliderTree::ColliderOf(tree, proxy);
-        float distance = SweepDistance(moving, direction, best, ColliderTree::FootprintOf(*collider));
-        if (distance < 0.0f || (nearest && distance >= best)) return true;
-        if (!OnLayer(*collider, layerMask)) return true;
+        const Footprint& target = ColliderTree::FootprintOf(*collider);
+        if (!MayImprove(target)) return;
+        float distance = SweepDistance(moving, direction, best, target);
+        if (distance < 0.0f || (nearest && distance >= best)) return;
+        if (!OnLayer(*collider, layerMask)) return;
         best = distance;
         nearest = collider;
-        return true;
+    }
+
+    // Visits the leaves whose fat bounds overlap `box` in the order Box2D's
+    // Query would (so that among equally near hits the same one wins), but
+    // skips every subtree that lies beside the path or outside the window
+    // between `windowStart` and the best hit so far. Query takes one box
+    // alone, and the tree keeps its nodes to itself, hence this walk.
+    void Walk(int root, const b2AABB& box) {
+        b2GrowableStack<int32, 256> stack;
+        stack.Push(root);
+        while (stack.GetCount() > 0) {
+            const int id = stack.Pop();
+            if (id == b2_nullNode) continue;
+            const b2TreeNode& node = ColliderTree::NodeOf(tree, id);
+            if (!b2TestOverlap(node.aabb, box)) continue;
+            if (path.valid && !path.MayMeet(node.aabb, windowStart, best)) continue;
+            if (node.IsLeaf()) {
+                // A box the previous pass took in was tested there against a
+                // best distance no shorter than now's: it cannot win now.
+                if (hasPrevious && b2TestOverlap(node.aabb, previous)) continue;
+                Visit(id);
+            } else {
+                stack.Push(node.child1);
+                stack.Push(node.child2);
+            }
+        }
     }
 };
 
@@ -194,7 +285,8 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
     Footprint moving = Footprint::FromBox(center, halfExtents, orientation);
     glm::vec2 extents = moving.boundsExtents();
     glm::vec2 ground(unit.x, unit.z);
-    SweepQuery query{colliders.tree(), layerMask, moving, unit, moving.center, extents, 0.0f, reach};
+    SweepQuery query{colliders.tree(), layerMask, moving, unit, PathFrame(moving, unit), 0.0f, reach};
+    const int root = colliders.root();
 
     // The path is walked in legs about as long as the box: one box over the
     // whole path would take in every collider beside a long diagonal, while
@@ -206,8 +298,11 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
         float end = std::min(reach, start + leg);
         glm::vec2 a = moving.center + ground * start, b = moving.center + ground * end;
         query.windowStart = std::max(0.0f, start - 0.01f);
-        colliders.tree().Query(&query, MakeAabb(glm::min(a, b) - extents, glm::max(a, b) + extents));
+        const b2AABB legBounds = MakeAabb(glm::min(a, b) - extents, glm::max(a, b) + extents);
+        query.Walk(root, legBounds);
         if (query.nearest && query.best <= end) break;
+        query.previous = legBounds;
+        query.hasPrevious = true;
         start = end;
     }
     if (!query.nearest) return false;
