@@ -8,7 +8,7 @@ ARGS ?=
 FUZZ_RUNS ?= 4000
 FUZZ_SECONDS ?= 50
 
-.PHONY: deps build play test bench asan tsan fuzz clean
+.PHONY: deps build play test bench idle-cpu asan tsan fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,6 +25,13 @@ test: build
 
 bench: build
 	./build/bin/curbside_bench --benchmark_counters_tabular=true
+
+# The idle windowed game's share of a core on each of IDLE_LEVELS (median of
+# three 10 s windows each, under xvfb-run when there is no display), e.g.
+# make idle-cpu IDLE_LEVELS="1 12 30".
+IDLE_LEVELS ?= 1 30
+idle-cpu: build
+	@for level in $(IDLE_LEVELS); do bash scripts/idle-cpu --level $$level || exit 1; done
 
 asan: deps
 	cmake --preset asan -DCURBSIDE_WERROR=$${CURBSIDE_WERROR:-OFF} >/dev/null

@@ -64,6 +64,11 @@ public:
         frame_.Draw(scene, width_, height_);
         return {width_, height_, Screenshot::ReadPixels(renderer_, width_, height_)};
     }
+    // As the window draws: over the last picture, only what changed.
+    Picture DrawChanges(const engine::Scene& scene, bool& drewAnything) {
+        drewAnything = frame_.DrawChanges(scene, width_, height_);
+        return {width_, height_, Screenshot::ReadPixels(renderer_, width_, height_)};
+    }
 
     // Where a world point appears in the last drawn picture.
     glm::vec2 Project(const glm::vec3& world) const {

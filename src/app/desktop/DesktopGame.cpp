@@ -126,6 +126,9 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
                 case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
                 case SDL_WINDOWEVENT:
+                    // Shown, exposed, resized, moved to another display: the
+                    // window's pixels may be gone, so the next frame is drawn whole.
+                    frame.Invalidate();
                     switch (event.window.event) {
                         case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED: pause(false); break;
@@ -154,8 +157,9 @@ void MainLoop(GameHost& host, SDL_Window* window, SDL_Renderer* renderer, FrameR
         }
         if (steps == DesktopGame::kMaxStepsPerDraw) lag = std::min(lag, DesktopGame::kStep);
 
-        frame.Draw(host.scene(), outputW, outputH);
-        SDL_RenderPresent(renderer);
+        // Only what changed is drawn; a frame like the one on screen is
+        // neither drawn nor presented.
+        if (frame.DrawChanges(host.scene(), outputW, outputH)) SDL_RenderPresent(renderer);
         if (timing.enabled()) {
             timing.Mark("first frame");
             timing.Report(std::cout);
@@ -253,6 +257,7 @@ int DesktopGame::Play(const PlayOptions& play, const DesktopOptions& desktop) {
         // The app opens on its loading screen, which lets the game in.
         host.SetStartScene(LoadingScene::kSceneName);
         host.Open();
+        if (desktop.level > 0) engine::Prefs::SetInt(kLevelKey, desktop.level);
         host.Start(play.seed.value_or(GameHost::FreshSeed()));
         frame.SetNotice(MissingSceneNotice());
         timing.Mark("game");

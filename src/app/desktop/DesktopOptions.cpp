@@ -32,7 +32,7 @@ void DesktopOptions::AddTo(CLI::App& app, DesktopOptions& options) {
     app.add_option("--after", options.after, "Game seconds to run before the screenshot (default 4)")
         ->type_name("SECONDS")
         ->check(GameSeconds());
-    app.add_option("--level", options.level, "Level to show in the screenshot (default: the stored level)")
+    app.add_option("--level", options.level, "Level to show in the screenshot, or to play in the window (stored as the player's level; default: the stored level)")
         ->type_name("N")
         ->check(CLI::Range(LevelCommands::kFirstLevel, LevelCommands::kLastLevel));
     app.add_option("--script", options.script,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/DrawList.h"
 #include "engine/Log.h"
 
 namespace {
@@ -105,6 +106,18 @@ std::uint64_t GeometryBatch::Fingerprint() const {
     return h;
 }
 
+bool GeometryBatch::Opaque(std::size_t first) const {
+    return vertices_[indices_[first]].color.a == 255 && vertices_[indices_[first + 1]].color.a == 255 &&
+           vertices_[indices_[first + 2]].color.a == 255;
+}
+
+std::size_t GeometryBatch::RunEnd(std::size_t start, std::size_t count) const {
+    const bool runOpaque = Opaque(start);
+    std::size_t end = start + 3;
+    while (end < count && Opaque(end) == runOpaque) end += 3;
+    return end;
+}
+
 bool GeometryBatch::Flush(SDL_Renderer* renderer) {
     if (indices_.empty()) {
         vertices_.clear();
@@ -118,20 +131,11 @@ bool GeometryBatch::Flush(SDL_Renderer* renderer) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer, &mode);
     const bool splitOpaque = mode == SDL_BLENDMODE_BLEND;
-    auto opaque = [this](std::size_t first) {
-        return vertices_[indices_[first]].color.a == 255 && vertices_[indices_[first + 1]].color.a == 255 &&
-               vertices_[indices_[first + 2]].color.a == 255;
-    };
     int rc = 0;
     const std::size_t count = indices_.size() - indices_.size() % 3;
     for (std::size_t start = 0; start < count && rc == 0;) {
-        std::size_t end = count;
-        bool runOpaque = false;
-        if (splitOpaque) {
-            runOpaque = opaque(start);
-            end = start + 3;
-            while (end < count && opaque(end) == runOpaque) end += 3;
-        }
+        const std::size_t end = splitOpaque ? RunEnd(start, count) : count;
+        const bool runOpaque = splitOpaque && Opaque(start);
         if (runOpaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                                 indices_.data() + start, static_cast<int>(end - start));
@@ -145,4 +149,20 @@ bool GeometryBatch::Flush(SDL_Renderer* renderer) {
         return false;
     }
     return true;
+}
+
+void GeometryBatch::Flush(DrawList& list) {
+    const std::size_t count = indices_.size() - indices_.size() % 3;
+    if (count > 0) {
+        // Split as the direct flush splits under SDL_BLENDMODE_BLEND.
+        const int vertexCount = static_cast<int>(vertices_.size());
+        const int first = list.AddVertices(vertices_.data(), vertexCount);
+        for (std::size_t start = 0; start < count;) {
+            const std::size_t end = RunEnd(start, count);
+            list.Geometry(first, vertexCount, indices_.data() + start, static_cast<int>(end - start),
+                          Opaque(start) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            start = end;
+        }
+    }
+    Clear();
 }

@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+class DrawList;
+
 class GeometryBatch {
 public:
     static SDL_Color ToColor(const glm::vec4& rgba);
@@ -36,6 +38,9 @@ public:
     // Draws what was gathered and clears it. False (after one error line per
     // batch of failures) when SDL refuses.
     bool Flush(SDL_Renderer* renderer);
+    // The same calls, added to `list` (drawn with SDL_BLENDMODE_BLEND), and
+    // clears the batch.
+    void Flush(DrawList& list);
 
     // Raw access for the scene pass, which orders its own indices.
     std::vector<SDL_Vertex>& vertices() { return vertices_; }
@@ -43,6 +48,9 @@ public:
 
 private:
     int Vertex(glm::vec2 p, SDL_Color color);
+    bool Opaque(std::size_t firstIndex) const;
+    // The end of the run from `start` of triangles all opaque or all not.
+    std::size_t RunEnd(std::size_t start, std::size_t count) const;
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

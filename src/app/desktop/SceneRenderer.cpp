@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/desktop/ColorSymbol.h"
+#include "app/desktop/DrawList.h"
 #include "app/desktop/LotBackdrop.h"
 #include "app/desktop/MeshShapes.h"
 #include "app/desktop/TextCache.h"
@@ -255,15 +256,15 @@ void SceneRenderer::DrawGround(SDL_Renderer* renderer) {
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-void SceneRenderer::Draw(SDL_Renderer* renderer, TextCache& text) {
+void SceneRenderer::Draw(DrawList& list, TextCache& text) {
     SDL_Rect clip = ClipRect();
-    SDL_RenderSetClipRect(renderer, &clip);
-    batch_.Flush(renderer);
+    list.SetClip(&clip);
+    batch_.Flush(list);
     DrawEffects();
     DrawMarkers();
-    batch_.Flush(renderer);
+    batch_.Flush(list);
     DrawLabels(text);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    list.SetClip(nullptr);
 }
 
 void SceneRenderer::DrawEffects() {

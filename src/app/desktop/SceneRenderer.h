@@ -14,7 +14,7 @@
 // is the conveyor belt, whose scrolled surface offset only it keeps.
 //
 //   renderer.Build(scene, *engine::Camera::main(), letterbox);
-//   renderer.Draw(sdl, text);
+//   renderer.Draw(list, text);
 
 #include <cstdint>
 #include <string>
@@ -33,6 +33,7 @@ class GameObject;
 class MeshRenderer;
 class Scene;
 }  // namespace engine
+class DrawList;
 class TextCache;
 
 class SceneRenderer {
@@ -43,7 +44,8 @@ public:
     // The ground alone (drawn first, and rarely changing: the frame renderer
     // keeps it in a texture), then everything over it.
     void DrawGround(SDL_Renderer* renderer);
-    void Draw(SDL_Renderer* renderer, TextCache& text);
+    // Adds everything over the ground to `list`.
+    void Draw(DrawList& list, TextCache& text);
     // Changes exactly when the ground as built would draw differently.
     std::uint64_t groundKey() const { return groundKey_; }
 

@@ -6,6 +6,7 @@
 
 #include <SDL_ttf.h>
 
+#include "app/desktop/DrawList.h"
 #include "engine/Log.h"
 
 namespace {
@@ -24,7 +25,10 @@ bool TextCache::Open(SDL_Renderer* renderer, std::filesystem::path regular, std:
                               regular.string(), bold.string());
         return false;
     }
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL_ttf counts its starts: each cache starts it and quits it once,
+    // so a second cache (two renderers at once) keeps its fonts when the
+    // first closes.
+    if (TTF_Init() != 0) {
         engine::Log::Warningf("Text: SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
         return false;
     }
@@ -113,7 +117,7 @@ TextCache::Entry* TextCache::Find(std::string_view line, int pixelSize, Face fac
                 SDL_FreeSurface(surface);
                 if (entry.texture) {
                     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-                    ++texturesMade_;
+                    entry.serial = ++texturesMade_;
                 }
             }
             if (!entry.texture && !reportedFailure_) {
@@ -143,21 +147,25 @@ bool TextCache::DrawIcon(std::string_view glyph, int pixelSize, glm::vec2 centre
     Entry* e = Find(glyph, pixelSize, Face::Icons);
     if (!e || !e->texture) return false;
     if (color.a == 0) return true;
-    SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(e->texture, color.a);
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
-    SDL_FRect dst{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
-    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    Copy(*e, SDL_FRect{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h}, color);
     return true;
 }
 
 void TextCache::Draw(std::string_view line, int pixelSize, bool bold, glm::vec2 topLeft, SDL_Color color) {
     Entry* e = Find(line, pixelSize, bold ? Face::Bold : Face::Regular);
     if (!e || !e->texture || color.a == 0) return;
-    SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(e->texture, color.a);
-    SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(e->width), static_cast<float>(e->height)};
-    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    Copy(*e, SDL_FRect{topLeft.x, topLeft.y, static_cast<float>(e->width), static_cast<float>(e->height)}, color);
+}
+
+void TextCache::Copy(const Entry& e, const SDL_FRect& dst, SDL_Color color) {
+    if (list_) {
+        list_->Copy(e.texture, e.serial, dst, color);
+        return;
+    }
+    SDL_SetTextureColorMod(e.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(e.texture, color.a);
+    SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
 }
 
 void TextCache::EndFrame() {

@@ -20,6 +20,7 @@
 #include "engine/ui/TextMeasure.h"
 
 typedef struct _TTF_Font TTF_Font;
+class DrawList;
 
 class TextCache {
 public:
@@ -53,6 +54,9 @@ public:
     bool DrawIcon(std::string_view glyph, int pixelSize, glm::vec2 centre, SDL_Color color);
     bool HasIcon(char32_t codePoint);
     bool iconsAvailable() const { return renderer_ != nullptr && !iconPath_.empty(); }
+    // While a list is set, Draw and DrawIcon add their copies to it instead
+    // of drawing (null: draw again).
+    void SetDrawList(DrawList* list) { list_ = list; }
     // Ages the entries; call once per frame.
     void EndFrame();
 
@@ -62,6 +66,7 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;  // null for text that renders to nothing
+        std::uint64_t serial = 0;        // which texture made: an address may come again
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
@@ -86,7 +91,10 @@ private:
     TTF_Font* Font(int pixelSize, bool bold) { return Font(pixelSize, bold ? Face::Bold : Face::Regular); }
     Entry* Find(std::string_view line, int pixelSize, Face face);
 
+    void Copy(const Entry& e, const SDL_FRect& dst, SDL_Color color);
+
     SDL_Renderer* renderer_ = nullptr;
+    DrawList* list_ = nullptr;
     bool ttfStarted_ = false;
     std::filesystem::path regularPath_, boldPath_, iconPath_;
     std::map<int, TTF_Font*> fonts_;  // key: pixel size * 3 + face

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/DrawList.h"
 #include "app/desktop/TextCache.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -30,7 +31,7 @@ glm::vec4 WithRgb(glm::vec3 rgb, float alpha) { return {rgb, alpha}; }
 
 }  // namespace
 
-void UiRenderer::Draw(const engine::Scene& scene, const Letterbox& box, SDL_Renderer* renderer, TextCache& text) {
+void UiRenderer::Draw(const engine::Scene& scene, const Letterbox& box, DrawList& list, TextCache& text) {
     engine::UIDrawOrder::Collect(scene, graphics_);
     const engine::CanvasMapping mapping = engine::CanvasMapping::Current();
     mapping_ = mapping;
@@ -44,12 +45,12 @@ void UiRenderer::Draw(const engine::Scene& scene, const Letterbox& box, SDL_Rend
         glm::vec2 hi = box.ToOutput({r.x + r.width, r.y});
         if (hi.x <= lo.x || hi.y <= lo.y) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
-            DrawImage(*image, lo, hi, unit, renderer, text);
+            DrawImage(*image, lo, hi, unit, list, text);
         } else if (auto* label = dynamic_cast<engine::Text*>(graphic)) {
-            DrawText(*label, lo, hi, unit, renderer, text);
+            DrawText(*label, lo, hi, unit, list, text);
         }
     }
-    batch_.Flush(renderer);
+    batch_.Flush(list);
 }
 
 void UiRenderer::DrawShape(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Color color) {
@@ -76,17 +77,17 @@ void UiRenderer::DrawShape(const engine::Image& image, glm::vec2 lo, glm::vec2 h
     }
 }
 
-bool UiRenderer::DrawGlyph(char32_t codePoint, float pixels, glm::vec2 centre, const glm::vec4& rgba,
-                           SDL_Renderer* renderer, TextCache& text) {
+bool UiRenderer::DrawGlyph(char32_t codePoint, float pixels, glm::vec2 centre, const glm::vec4& rgba, DrawList& list,
+                           TextCache& text) {
     char utf8[4];
     const std::string_view glyph = IconTable::Utf8(codePoint, utf8);
-    batch_.Flush(renderer);
+    batch_.Flush(list);
     return text.DrawIcon(glyph, std::max(1, static_cast<int>(std::lround(pixels))), centre,
                          GeometryBatch::ToColor(rgba));
 }
 
-void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit,
-                           SDL_Renderer* renderer, TextCache& text) {
+void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, DrawList& list,
+                           TextCache& text) {
     const glm::vec4 rgba = image.color();
     const SDL_Color color = GeometryBatch::ToColor(rgba);
     const glm::vec2 size = hi - lo, centre = 0.5f * (lo + hi);
@@ -100,17 +101,17 @@ void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 h
     const glm::vec4 ink = Luminance(rgba) > 0.6f ? glm::vec4(0.16f, 0.25f, 0.45f, rgba.a) : glm::vec4(1, 1, 1, rgba.a);
     switch (icon->kind) {
         case Icon::Kind::Glyph:
-            if (!DrawGlyph(icon->glyph, side, centre, rgba, renderer, text)) DrawShape(image, lo, hi, unit, color);
+            if (!DrawGlyph(icon->glyph, side, centre, rgba, list, text)) DrawShape(image, lo, hi, unit, color);
             return;
         case Icon::Kind::Dimmed: {
             const glm::vec4 grey{0.3f * rgba.r + 0.45f, 0.3f * rgba.g + 0.45f, 0.3f * rgba.b + 0.45f, rgba.a};
-            if (!DrawGlyph(icon->glyph, side, centre, grey, renderer, text))
+            if (!DrawGlyph(icon->glyph, side, centre, grey, list, text))
                 DrawShape(image, lo, hi, unit, GeometryBatch::ToColor(grey));
             return;
         }
         case Icon::Kind::Badge:
             DrawShape(image, lo, hi, unit, color);
-            DrawGlyph(icon->glyph, 0.68f * side, centre, ink, renderer, text);
+            DrawGlyph(icon->glyph, 0.68f * side, centre, ink, list, text);
             return;
         case Icon::Kind::Coin: {
             DrawShape(image, lo, hi, unit, color);
@@ -118,7 +119,7 @@ void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 h
                            GeometryBatch::ToColor({rgba.r * 0.8f, rgba.g * 0.7f, rgba.b * 0.3f, rgba.a}));
             const int pixels = std::max(1, static_cast<int>(std::lround(0.5f * side)));
             const glm::vec2 extent = text.Measure("$", pixels, true);
-            batch_.Flush(renderer);
+            batch_.Flush(list);
             text.Draw("$", pixels, true, centre - 0.5f * extent, GeometryBatch::ToColor(ink));
             return;
         }
@@ -147,21 +148,21 @@ void UiRenderer::DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 h
             if (width > 0.8f * size.x)
                 pixels = std::max(1, static_cast<int>(static_cast<float>(pixels) * 0.8f * size.x / width));
             const glm::vec2 extent = text.Measure(icon->label, pixels, true);
-            batch_.Flush(renderer);
+            batch_.Flush(list);
             text.Draw(icon->label, pixels, true, centre - 0.5f * extent, GeometryBatch::ToColor(ink));
             return;
         }
     }
 }
 
-void UiRenderer::DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
+void UiRenderer::DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, DrawList& list,
                           TextCache& text) {
     const std::string& content = label.text();
     if (content.empty()) return;
     const glm::vec2 box = hi - lo;
     const engine::TextFit& fit = label.Fitted(text.measure(true), box.x, box.y, unit);
     if (fit.lines().empty()) return;
-    batch_.Flush(renderer);
+    batch_.Flush(list);
 
     // Column and row of the anchor: 0 left/upper, 1 centre, 2 right/lower.
     const int anchor = static_cast<int>(label.alignment());

@@ -15,6 +15,7 @@
 #include "app/desktop/Letterbox.h"
 #include "engine/ui/CanvasMapping.h"
 
+class DrawList;
 namespace engine {
 class Graphic;
 class Image;
@@ -25,17 +26,17 @@ class TextCache;
 
 class UiRenderer {
 public:
-    void Draw(const engine::Scene& scene, const Letterbox& box, SDL_Renderer* renderer, TextCache& text);
+    // Adds the UI to `list`.
+    void Draw(const engine::Scene& scene, const Letterbox& box, DrawList& list, TextCache& text);
 
 private:
     void DrawShape(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Color color);
     // One icon glyph; false when it cannot be drawn (no icon font).
-    bool DrawGlyph(char32_t codePoint, float pixels, glm::vec2 centre, const glm::vec4& rgba, SDL_Renderer* renderer,
+    bool DrawGlyph(char32_t codePoint, float pixels, glm::vec2 centre, const glm::vec4& rgba, DrawList& list,
                    TextCache& text);
-    void DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
+    void DrawImage(const engine::Image& image, glm::vec2 lo, glm::vec2 hi, float unit, DrawList& list,
                    TextCache& text);
-    void DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, SDL_Renderer* renderer,
-                  TextCache& text);
+    void DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float unit, DrawList& list, TextCache& text);
 
     std::vector<engine::Graphic*> graphics_;
     engine::CanvasMapping mapping_;
