@@ -67,6 +67,7 @@ private:
         glm::vec3 scale{1.0f};
         glm::vec3 offset{0.0f};  // the collider's centre turned and scaled, as TransformPoint forms it
         float halfHeight = 0.0f;
+        glm::vec2 groundExtents{0.0f};  // the footprint's boundsExtents()
     };
     Turn turn_;
     std::uint64_t cachedStamp_ = 0;

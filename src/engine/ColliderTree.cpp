@@ -63,6 +63,7 @@ void ColliderTree::Recompute(BoxCollider& collider) {
     turn.offset = transform.localRotation() * (transform.localScale() * collider.center());
     // As worldFootprint forms it.
     turn.halfHeight = std::fabs((0.5f * collider.size() * glm::abs(transform.lossyScale())).y);
+    turn.groundExtents = collider.cached_.boundsExtents();
     turn.valid = true;
 }
 
@@ -182,7 +183,10 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     collider.cachedStamp_ = stamp;
     collider.shapeChanged_ = false;
     Widen(footprint);
-    const b2AABB bounds = GroundBounds(footprint);
+    const glm::vec2 extents = turn.groundExtents;
+    b2AABB bounds;
+    bounds.lowerBound.Set(footprint.center.x - extents.x, footprint.center.y - extents.y);
+    bounds.upperBound.Set(footprint.center.x + extents.x, footprint.center.y + extents.y);
     // Most moves stay inside the fat bounds the tree already holds. MoveProxy
     // then changes nothing unless those have grown too loose for the box (it
     // shrank): the same test here saves the call into the library.

@@ -117,11 +117,14 @@ struct PathFrame {
         return ahead + reachAlong >= groundSpeed * from - slack && ahead - reachAlong <= groundSpeed * to + slack;
     }
 
-    // The same for an axis-aligned box of the tree.
-    bool MayMeet(const b2AABB& box, float from, float to) const {
+    // The same for an axis-aligned box of the tree that overlaps the bounds
+    // of the stretch walked, whose own slack is `boundsSlack`.
+    bool MayMeet(const b2AABB& box, float from, float to, float boundsSlack) const {
         const glm::vec2 center(0.5f * (box.lowerBound.x + box.upperBound.x), 0.5f * (box.lowerBound.y + box.upperBound.y));
         const glm::vec2 half(0.5f * (box.upperBound.x - box.lowerBound.x), 0.5f * (box.upperBound.y - box.lowerBound.y));
-        const float slack = kSlack * (1.0f + std::fabs(center.x) + std::fabs(center.y) + half.x + half.y + to);
+        // Overlapping those bounds, the box's centre lies within its own
+        // half size of them.
+        const float slack = boundsSlack + kSlack * (2.0f * (half.x + half.y) + to);
         return MayMeet(center, half.x * std::fabs(along.x) + half.y * std::fabs(along.y),
                        half.x * std::fabs(lane.x) + half.y * std::fabs(lane.y), from, to, slack);
     }
@@ -135,6 +138,7 @@ struct SweepQuery {
     PathFrame path;
     float windowStart = 0.0f;  // earlier contacts were seen by an earlier pass
     float best;
+    float legSlack = 0.0f;  // kSlack times the size of the walked bounds' coordinates
     bool hasPrevious = false;
     b2AABB previous{};  // the bounds the previous pass walked
     BoxCollider* nearest = nullptr;
@@ -193,13 +197,15 @@ struct SweepQuery {
             if (id == b2_nullNode) continue;
             const b2TreeNode& node = ColliderTree::NodeOf(tree, id);
             if (!b2TestOverlap(node.aabb, box)) continue;
-            if (path.valid && !path.MayMeet(node.aabb, windowStart, best)) continue;
             if (node.IsLeaf()) {
                 // A box the previous pass took in was tested there against a
                 // best distance no shorter than now's: it cannot win now.
                 if (hasPrevious && b2TestOverlap(node.aabb, previous)) continue;
                 Visit(id);
             } else {
+                // Leaves skip this: Visit asks the same of the box itself,
+                // which the fat bounds only blur.
+                if (path.valid && !path.MayMeet(node.aabb, windowStart, best, legSlack)) continue;
                 stack.Push(node.child1);
                 stack.Push(node.child2);
             }
@@ -299,6 +305,8 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
         glm::vec2 a = moving.center + ground * start, b = moving.center + ground * end;
         query.windowStart = std::max(0.0f, start - 0.01f);
         const b2AABB legBounds = MakeAabb(glm::min(a, b) - extents, glm::max(a, b) + extents);
+        query.legSlack = kSlack * (1.0f + std::max(std::fabs(legBounds.lowerBound.x), std::fabs(legBounds.upperBound.x)) +
+                                   std::max(std::fabs(legBounds.lowerBound.y), std::fabs(legBounds.upperBound.y)));
         query.Walk(root, legBounds);
         if (query.nearest && query.best <= end) break;
         query.previous = legBounds;
