@@ -20,15 +20,17 @@ b2AABB GroundBounds(const Footprint& f) {
 
 // The newest change stamp along the parent chain: newer than a cached stamp
 // exactly when some transform that places the collider changed since.
-std::uint64_t ChainStamp(const Transform& transform) {
-    std::uint64_t stamp = 0;
-    for (const Transform* t = &transform; t; t = t->parent()) stamp = std::max(stamp, t->changeStamp());
-    return stamp;
-}
-
 const Transform* ParentOf(const Transform& transform) {
     const GameObject* parent = transform.gameObject().parent();
     return parent ? &parent->transform() : nullptr;
+}
+
+// The newest change stamp along the parent chain: newer than a cached stamp
+// exactly when some transform that places the collider changed since.
+std::uint64_t ChainStamp(const Transform& transform) {
+    std::uint64_t stamp = 0;
+    for (const Transform* t = &transform; t; t = ParentOf(*t)) stamp = std::max(stamp, t->changeStamp());
+    return stamp;
 }
 
 // Compares the bits, not the values: the cached numbers are reused only

@@ -189,8 +189,13 @@ struct SweepQuery {
     // skips every subtree that lies beside the path or outside the window
     // between `windowStart` and the best hit so far. Query takes one box
     // alone, and the tree keeps its nodes to itself, hence this walk.
-    void Walk(int root, const b2AABB& box) {
-        b2GrowableStack<int32, 256> stack;
+    //
+    // A walk that pushes both children of what it pops holds at most one id
+    // per level of the tree plus one, so a small fixed stack serves any tree
+    // lower than it (Box2D keeps its tree balanced: 64 levels is far beyond
+    // any scene), and Box2D's growable one the rest.
+    template <typename Stack>
+    void Walk(int root, const b2AABB& box, Stack& stack) {
         stack.Push(root);
         while (stack.GetCount() > 0) {
             const int id = stack.Pop();
@@ -211,6 +216,19 @@ struct SweepQuery {
             }
         }
     }
+};
+
+// Just the pushes and pops a walk needs, on the stack frame.
+class FixedStack {
+public:
+    static constexpr int kCapacity = 64;
+    void Push(int id) { ids_[count_++] = id; }
+    int Pop() { return ids_[--count_]; }
+    int GetCount() const { return count_; }
+
+private:
+    int ids_[kCapacity];
+    int count_ = 0;
 };
 
 struct OverlapQuery {
@@ -307,7 +325,13 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
         const b2AABB legBounds = MakeAabb(glm::min(a, b) - extents, glm::max(a, b) + extents);
         query.legSlack = kSlack * (1.0f + std::max(std::fabs(legBounds.lowerBound.x), std::fabs(legBounds.upperBound.x)) +
                                    std::max(std::fabs(legBounds.lowerBound.y), std::fabs(legBounds.upperBound.y)));
-        query.Walk(root, legBounds);
+        if (colliders.tree().GetHeight() < FixedStack::kCapacity - 1) {
+            FixedStack stack;
+            query.Walk(root, legBounds, stack);
+        } else {
+            b2GrowableStack<int32, 256> stack;
+            query.Walk(root, legBounds, stack);
+        }
         if (query.nearest && query.best <= end) break;
         query.previous = legBounds;
         query.hasPrevious = true;
