@@ -48,7 +48,8 @@ void FullScreenAd::Load(AdFormat format, const std::string& adUnitId, const AdRe
     }
     using Outcome = StandInSettings::Outcome;
     const Outcome outcome = StandInSettings::NextLoadOutcome(format);
-    const double latency = outcome == Outcome::Timeout ? settings.timeoutLatency : settings.loadLatency;
+    const double latency =
+        outcome == Outcome::Timeout ? settings.timeoutLatency : settings.faults.Latency(settings.loadLatency);
     StandInSettings::PostAnswer(latency, [answer, outcome, format, adUnitId] {
         switch (outcome) {
             case Outcome::NoFill: answer(nullptr, AdError{AdError::kNoFill, "no fill"}); break;
@@ -68,8 +69,14 @@ void FullScreenAd::Post(double delay, std::function<void(FullScreenAd&)> work) {
     });
 }
 
+void FullScreenAd::PostOutcome(const std::function<void(FullScreenAd&)>& work) {
+    // The sandbox may lose a show's outcome or tell it twice, as networks do.
+    const int copies = StandInSettings::Current().faults.OutcomeCopies();
+    for (int i = 0; i < copies; ++i) Post(0.0, work);
+}
+
 void FullScreenAd::FailToShow(std::string message) {
-    Post(0.0, [message = std::move(message)](FullScreenAd& ad) {
+    PostOutcome([message = std::move(message)](FullScreenAd& ad) {
         CallHandler(ad.OnAdFullScreenContentFailed, AdError{AdError::kInternalError, message});
     });
 }
@@ -108,7 +115,7 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {
     request.onClosed = [self = shared_from_this()] {
         self->onScreen_ = false;
         self->screen_ = nullptr;
-        self->Post(0.0, [](FullScreenAd& ad) { CallHandler(ad.OnAdFullScreenContentClosed); });
+        self->PostOutcome([](FullScreenAd& ad) { CallHandler(ad.OnAdFullScreenContentClosed); });
     };
     onReward_ = std::move(onUserEarnedReward);
     if (!standin::TestAdvert::Show(std::move(request))) {

@@ -66,6 +66,9 @@ public:
 
 private:
     void Post(double delay, std::function<void(FullScreenAd&)> work);
+    // A show's outcome (closed or failed), told as often as the sandbox's
+    // missing and duplicate callback rates draw: once, never or twice.
+    void PostOutcome(const std::function<void(FullScreenAd&)>& work);
     void FailToShow(std::string message);
 
     AdFormat format_;

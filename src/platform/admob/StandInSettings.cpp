@@ -1,6 +1,5 @@
 #include "platform/admob/StandInSettings.h"
 
-#include <optional>
 #include <utility>
 #include <string_view>
 
@@ -10,8 +9,11 @@
 namespace platform::admob {
 namespace {
 
-// Where each format's scripted outcomes have got to.
-using ScriptCursor = std::array<std::size_t, kAdFormatNames.size()>;
+// Where each format's scripted outcomes and fault bursts have got to.
+struct ScriptCursor {
+    std::array<std::size_t, kAdFormatNames.size()> next{};
+    std::array<standin::NetworkFaults::Burst, kAdFormatNames.size()> bursts{};
+};
 
 standin::VendorStore<StandInSettings, ScriptCursor>& Store() {
     static standin::VendorStore<StandInSettings, ScriptCursor> store;
@@ -82,6 +84,7 @@ StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
     section.Read("currency", currency);
     if (IsCurrencyCode(currency)) s.currency = currency;
     else engine::Log::Warningf("admob stand-in: currency \"{}\" is no three-letter code; using {}", currency, s.currency);
+    s.faults.Read(section);
     return s;
 }
 
@@ -92,19 +95,15 @@ void StandInSettings::PostAnswer(double delaySeconds, standin::StandInBackend::W
 StandInSettings::Outcome StandInSettings::NextLoadOutcome(AdFormat format) {
     (void)kRegistered;
     const auto index = static_cast<std::size_t>(format);
-    double fill = 1.0;
-    const std::optional<Outcome> scripted =
-        Store().Locked([&](const StandInSettings& current, ScriptCursor& cursor) -> std::optional<Outcome> {
-            const Format& f = current.formats[index];
-            std::size_t& next = cursor[index];
-            if (next < f.outcomes.size()) return f.outcomes[next++];
-            fill = f.fill;
-            return std::nullopt;
-        });
-    if (scripted) return *scripted;
-    if (fill >= 1.0) return Outcome::Fill;
-    if (fill <= 0.0) return Outcome::NoFill;
-    return standin::StandInBackend::Get().Uniform() < fill ? Outcome::Fill : Outcome::NoFill;
+    return Store().Locked([&](const StandInSettings& current, ScriptCursor& cursor) {
+        const Format& f = current.formats[index];
+        std::size_t& next = cursor.next[index];
+        if (next < f.outcomes.size()) return f.outcomes[next++];
+        Outcome drawn = Outcome::Fill;
+        if (f.fill <= 0.0) drawn = Outcome::NoFill;
+        else if (f.fill < 1.0 && standin::StandInBackend::Get().Uniform() >= f.fill) drawn = Outcome::NoFill;
+        return current.faults.Shape(drawn, cursor.bursts[index]);
+    });
 }
 
 }  // namespace platform::admob

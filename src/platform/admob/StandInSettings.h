@@ -15,6 +15,9 @@
 // failing at its show) and "<format>_paid_micros" (over "paid_micros").
 // "close_after" 0 leaves a shown full-screen advert up until it is closed;
 // "close_delay" is when the close button of a non-rewarded one appears.
+// The shared fault members (latency jitter, bursts, display failures,
+// duplicate and missing show outcomes, offline loads) are those of
+// platform/standin/NetworkFaults.h; they apply to the full-screen formats.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "platform/admob/AdFormat.h"
+#include "platform/standin/NetworkFaults.h"
 #include "platform/standin/StandInBackend.h"
 
 namespace platform::standin {
@@ -61,6 +65,7 @@ struct StandInSettings {
 
     standin::StandInBackend::Thread callingThread = standin::StandInBackend::Thread::Worker;
     std::string currency = "USD";
+    standin::NetworkFaults faults;
 
     Format& For(AdFormat format) { return formats[static_cast<std::size_t>(format)]; }
     const Format& For(AdFormat format) const { return formats[static_cast<std::size_t>(format)]; }

@@ -37,26 +37,35 @@ Sdk& State() {
 }
 
 constexpr const char* kRewardedAdUnit = "rewarded_video";
+// How long the SDK waits for an answer to its own rewarded request.
+constexpr double kRewardedRequestTimeout = 30.0;
 
 // The SDK loads rewarded videos by itself: after initialisation, after each
 // show, and again a while after a load that did not fill.
 void LoadRewardedVideo() {
     const StandInSettings settings = StandInSettings::Current();
     const LoadOutcome outcome = StandInSettings::NextOutcome(StandInFormat::Rewarded);
-    if (outcome == LoadOutcome::Timeout) return;
+    if (outcome == LoadOutcome::Timeout) {
+        // The request never answers; the SDK gives it up after a while and
+        // tries again by itself, as after a no-fill, so one lost request does
+        // not end rewarded videos for the rest of the run.
+        detail::Notify(kRewardedRequestTimeout + settings.rewardedRetryDelay, [] { LoadRewardedVideo(); });
+        return;
+    }
+    const double latency = settings.LoadDelay();
     if (outcome == LoadOutcome::NoFill) {
-        detail::Notify(settings.loadLatency, [] {
+        detail::Notify(latency, [] {
             {
                 std::lock_guard lock(State().mutex);
                 State().rewardedAvailable = false;
             }
             LevelPlay::OnRewardedVideoAdUnavailable().Invoke();
         });
-        detail::Notify(settings.loadLatency + settings.rewardedRetryDelay, [] { LoadRewardedVideo(); });
+        detail::Notify(latency + settings.rewardedRetryDelay, [] { LoadRewardedVideo(); });
         return;
     }
     LevelPlayAdInfo info = detail::MakeAdInfo(StandInFormat::Rewarded, kRewardedAdUnit, "");
-    detail::Notify(settings.loadLatency, [info, displayFails = outcome == LoadOutcome::DisplayFailed] {
+    detail::Notify(latency, [info, displayFails = outcome == LoadOutcome::DisplayFailed] {
         {
             std::lock_guard lock(State().mutex);
             State().rewardedAvailable = true;

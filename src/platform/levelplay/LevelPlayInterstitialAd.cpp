@@ -64,9 +64,10 @@ void LevelPlayInterstitialAd::LoadAd() {
     }
     const LoadOutcome outcome = StandInSettings::NextOutcome(StandInFormat::Interstitial);
     if (outcome == LoadOutcome::Timeout) return;
+    const double latency = settings.LoadDelay();
     if (outcome == LoadOutcome::NoFill) {
         LevelPlayAdError error{LevelPlayAdError::kNoFill, "no fill", state_->adUnitId};
-        NotifyWhileAlive(state_, settings.loadLatency, [error, serial](State& s) {
+        NotifyWhileAlive(state_, latency, [error, serial](State& s) {
             if (serial != s.loadSerial) return;
             s.loaded = false;
             s.onAdLoadFailed.Invoke(error);
@@ -74,7 +75,7 @@ void LevelPlayInterstitialAd::LoadAd() {
         return;
     }
     LevelPlayAdInfo info = detail::MakeAdInfo(StandInFormat::Interstitial, state_->adUnitId, "");
-    NotifyWhileAlive(state_, settings.loadLatency,
+    NotifyWhileAlive(state_, latency,
                      [info, serial, displayFails = outcome == LoadOutcome::DisplayFailed](State& s) {
                          if (serial != s.loadSerial) return;
                          s.loaded = true;

@@ -25,7 +25,8 @@ void Notify(double delay, std::function<void()> notify, bool isShowOutcome) {
     const StandInSettings settings = StandInSettings::Current();
     const auto thread = settings.callbackThread == CallbackThread::Main ? standin::StandInBackend::Thread::Main
                                                                         : standin::StandInBackend::Thread::Worker;
-    const int times = isShowOutcome && settings.duplicateCallbacks ? 2 : 1;
+    int times = 1;
+    if (isShowOutcome) times = settings.duplicateCallbacks ? 2 : settings.faults.OutcomeCopies();
     const std::uint64_t generation = Generation();
     auto shared = std::make_shared<std::function<void()>>(std::move(notify));
     for (int i = 0; i < times; ++i) {

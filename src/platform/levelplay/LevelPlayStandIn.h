@@ -17,7 +17,8 @@ namespace platform::levelplay::detail {
 
 // Sends `notify` after `delay` seconds on the notification thread, unless the
 // SDK was reset meanwhile. A show's outcome (`isShowOutcome`) arrives twice
-// when the sandbox duplicates callbacks.
+// when the sandbox duplicates callbacks, and may arrive twice or never at the
+// sandbox's duplicate and missing callback rates.
 void Notify(double delay, std::function<void()> notify, bool isShowOutcome = false);
 
 std::uint64_t Generation();

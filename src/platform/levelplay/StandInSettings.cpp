@@ -10,6 +10,7 @@ namespace {
 // Where each format's scripted outcomes have got to.
 struct ScriptCursor {
     std::size_t next[kStandInFormatCount] = {};
+    standin::NetworkFaults::Burst bursts[kStandInFormatCount] = {};
 };
 
 standin::VendorStore<StandInSettings, ScriptCursor>& Store() {
@@ -70,6 +71,7 @@ StandInSettings StandInSettings::FromSandbox(standin::SandboxSection& section) {
     section.ReadSeconds("interstitial_close_delay", s.interstitialCloseDelay);
     section.ReadSeconds("rewarded_duration", s.rewardedDuration);
     section.ReadSeconds("auto_close", s.autoClose);
+    s.faults.Read(section);
     return s;
 }
 
@@ -83,7 +85,8 @@ LoadOutcome StandInSettings::NextOutcome(StandInFormat format) {
         // Drawn even at fill 0 or 1, so changing one rate does not shift every
         // later draw of a run.
         const double draw = standin::StandInBackend::Get().Uniform();
-        return draw < settings.fill ? LoadOutcome::Fill : LoadOutcome::NoFill;
+        const LoadOutcome drawn = draw < settings.fill ? LoadOutcome::Fill : LoadOutcome::NoFill;
+        return current.faults.Shape(drawn, cursor.bursts[index]);
     });
 }
 

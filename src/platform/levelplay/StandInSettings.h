@@ -13,11 +13,15 @@
 //
 // A load takes the next entry of its format's outcome script; once the
 // script is used up, it fills with the format's fill rate (drawn from the
-// stand-ins' random stream, which the run's seed seeds).
+// stand-ins' random stream, which the run's seed seeds). The shared fault
+// members (latency jitter, bursts, display failures, duplicate and missing
+// show outcomes, offline loads) are those of platform/standin/NetworkFaults.h.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/standin/NetworkFaults.h"
 
 namespace platform::standin {
 class SandboxSection;
@@ -81,6 +85,11 @@ struct StandInSettings {
     double interstitialCloseDelay = 3;
     double rewardedDuration = 5;
     double autoClose = -1;
+
+    standin::NetworkFaults faults;
+
+    // One load's latency: the base one and its share of the jitter.
+    double LoadDelay() const { return faults.Latency(loadLatency); }
 
     PerFormat& Of(StandInFormat format) { return formats[static_cast<int>(format)]; }
     const PerFormat& Of(StandInFormat format) const { return formats[static_cast<int>(format)]; }

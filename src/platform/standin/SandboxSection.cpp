@@ -60,6 +60,18 @@ void SandboxSection::Read(std::string_view member, std::int64_t& value) {
     else Fault(member, "a whole number", *got, std::to_string(value));
 }
 
+void SandboxSection::ReadWhole(std::string_view member, std::int64_t& value, std::int64_t low, std::int64_t high) {
+    const Json* got = Find(member);
+    if (!got) return;
+    // Non-negative numbers parse as unsigned: past INT64_MAX they are out of any range here.
+    const bool whole = got->is_number_integer() &&
+                       (!got->is_number_unsigned() ||
+                        got->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX));
+    const std::int64_t read = whole ? got->get<std::int64_t>() : 0;
+    if (whole && read >= low && read <= high) value = read;
+    else Fault(member, fmt::format("a whole number from {} to {}", low, high), *got, std::to_string(value));
+}
+
 void SandboxSection::Read(std::string_view member, double& value) {
     const Json* got = Find(member);
     if (!got) return;

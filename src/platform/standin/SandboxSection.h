@@ -31,6 +31,8 @@ public:
     void Read(std::string_view member, bool& value);
     void Read(std::string_view member, std::string& value);
     void Read(std::string_view member, std::int64_t& value);
+    // A whole number from `low` to `high` (a count).
+    void ReadWhole(std::string_view member, std::int64_t& value, std::int64_t low, std::int64_t high);
     // Any finite number.
     void Read(std::string_view member, double& value);
     // A finite number of seconds from 0.
