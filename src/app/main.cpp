@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/SoakCommand.h"
 #include "app/audio/AudioCommands.h"
 #include "app/desktop/DesktopGame.h"
 #include "tools/Autoplay.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     commands.AddPassthrough("audio", "Render a trace's sound mix or every clip as WAV files, with their levels",
                             [](const CommonOptions&, const std::vector<std::string>& words) {
                                 return AudioCommands::Run(words, std::cout, std::cerr);
+                            });
+    commands.AddPassthrough("kit", "Service-kit tools: soak (hours of play through the advert stand-ins, with faults)",
+                            [](const CommonOptions& common, const std::vector<std::string>& words) {
+                                return SoakCommand::Run(words, common, std::cout, std::cerr);
                             });
     commands.Add("autoplay", "Play levels headless through the real input path, guided by the solver",
                  [](CLI::App& sub, const CommonOptions& common) -> CommandLine::Action {

@@ -107,7 +107,10 @@ void SoakBot::DeviceFaults(double now) {
         counts_.secondsOffline += length;
         SetOnline(false);
     }
-    if (now >= nextPause_) {
+    // While an advert's own screen is up the game is already in the
+    // background, as far as the phone tells it: leaving and coming back
+    // returns to the advert, and the game hears of it only when it closes.
+    if (now >= nextPause_ && !platform::standin::TestAdvert::Current()) {
         const double away = settings_.pauseLength * Uniform();
         ++counts_.pauses;
         counts_.secondsAway += away;

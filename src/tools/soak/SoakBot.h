@@ -10,7 +10,8 @@
 //   reaches (boosters, continues, rewarded buttons, replays, popups' own),
 //   picked evenly from a seeded generator;
 // then lets a little game time pass. Between decisions the device sends the
-// app to the background now and then and drops the network connection for a
+// app to the background now and then (never while an advert's own screen is
+// up: the game is already behind it) and drops the network connection for a
 // while (the "soak" section of the sandbox, SoakSettings).
 //
 //   SoakBot bot(scene, settings, seed, [&](double s) { host.PauseApplication(s); });

@@ -55,7 +55,9 @@ Json SoakReport::ToJson(const SoakSummary& summary, const SoakStats& stats, cons
                 {"seed", summary.seed},
                 {"sandbox", summary.sandbox},
                 {"resident_kb_start", summary.residentStartKb},
-                {"resident_kb_end", summary.residentEndKb}};
+                {"resident_kb_end", summary.residentEndKb},
+                {"resident_kb_baseline", summary.residentBaselineKb},
+                {"resident_kb_peak", summary.residentPeakKb}};
     Json player = {{"decisions", counts.decisions},
                    {"levels_started", stats.levelsStarted()},
                    {"levels_ended", stats.levelsEnded()},
@@ -103,7 +105,11 @@ Json SoakReport::ToJson(const SoakSummary& summary, const SoakStats& stats, cons
                   {"revenue_per_hour", PerHour(stats.revenue(), summary)}};
     Json invariants = Json::array();
     for (const SoakSummary::Invariant& i : summary.invariants)
-        invariants.push_back({{"name", i.name}, {"violations", i.violations}, {"details", i.details}});
+        invariants.push_back({{"name", i.name},
+                              {"rule", i.rule},
+                              {"checks", i.checks},
+                              {"violations", i.violations},
+                              {"details", i.details}});
     Json minutes = Json::array();
     for (const SoakStats::Minute& m : stats.minutes())
         minutes.push_back({{"impressions", m.impressions},
@@ -134,8 +140,10 @@ std::string SoakReport::ToMarkdown(const SoakSummary& summary, const SoakStats& 
                       summary.cpuSeconds, summary.CpuSpeedUp());
     md += fmt::format("- Seed {}; sandbox {}\n", summary.seed,
                       summary.sandbox.empty() ? "none (healthy defaults)" : summary.sandbox);
-    md += fmt::format("- Resident memory: {} kB at the start, {} kB at the end ({:+} kB)\n", summary.residentStartKb,
-                      summary.residentEndKb, summary.residentEndKb - summary.residentStartKb);
+    md += fmt::format("- Resident memory: {} kB at the start, {} kB once warmed up, {} kB at the end ({:+} kB over "
+                      "the warmed-up figure), {} kB at the highest sample\n",
+                      summary.residentStartKb, summary.residentBaselineKb, summary.residentEndKb,
+                      summary.residentEndKb - summary.residentBaselineKb, summary.residentPeakKb);
     md += fmt::format("- Log: {} warnings, {} errors\n\n", stats.warnings(), stats.errors());
 
     md += "## The player\n\n";
@@ -175,9 +183,10 @@ std::string SoakReport::ToMarkdown(const SoakSummary& summary, const SoakStats& 
     md += "## Invariants\n\n";
     if (!summary.invariantsNote.empty()) md += summary.invariantsNote + "\n\n";
     if (!summary.invariants.empty()) {
-        md += "| Invariant | Result | Violations |\n|---|---|---:|\n";
+        md += "| Invariant | Rule | Checks | Result | Violations |\n|---|---|---:|---|---:|\n";
         for (const SoakSummary::Invariant& i : summary.invariants)
-            md += fmt::format("| {} | {} | {} |\n", Cell(i.name), i.violations ? "FAILED" : "held", i.violations);
+            md += fmt::format("| {} | {} | {} | {} | {} |\n", Cell(i.name), Cell(i.rule), i.checks,
+                              i.violations ? "FAILED" : "held", i.violations);
         for (const SoakSummary::Invariant& i : summary.invariants) {
             if (i.details.empty()) continue;
             md += fmt::format("\n### {}\n", i.name);

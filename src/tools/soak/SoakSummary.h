@@ -9,6 +9,8 @@
 struct SoakSummary {
     struct Invariant {
         std::string name;
+        std::string rule;  // one sentence for a person
+        std::int64_t checks = 0;
         std::int64_t violations = 0;
         // One text per violation kept: its line and the trace around it.
         std::vector<std::string> details;
@@ -26,6 +28,9 @@ struct SoakSummary {
     // Resident memory of the process, kilobytes.
     std::int64_t residentStartKb = 0;
     std::int64_t residentEndKb = 0;
+    // After the game warmed up (the memory rule's baseline), and the highest sample.
+    std::int64_t residentBaselineKb = 0;
+    std::int64_t residentPeakKb = 0;
     std::vector<Invariant> invariants;
     // Set when no invariant checker took part, so the report says so.
     std::string invariantsNote;
