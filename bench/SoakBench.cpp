@@ -37,6 +37,6 @@ void BM_SoakTenGameMinutes(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(scratch, ec);
 }
-BENCHMARK(BM_SoakTenGameMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SoakTenGameMinutes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
