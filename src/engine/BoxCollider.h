@@ -56,20 +56,6 @@ private:
 
     // Kept by ColliderTree while the collider is live.
     Footprint cached_;
-    // The pose that the cached footprint's turn and size were made for:
-    // while the object keeps its own turn and scale and nothing above it
-    // changes, only the centre and height band follow a move.
-    struct Turn {
-        bool valid = false;
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
-        glm::quat rotation{1, 0, 0, 0};  // the object's local turn and scale
-        glm::vec3 scale{1.0f};
-        glm::vec3 offset{0.0f};  // the collider's centre turned and scaled, as TransformPoint forms it
-        float halfHeight = 0.0f;
-        glm::vec2 groundExtents{0.0f};  // the footprint's boundsExtents()
-    };
-    Turn turn_;
     std::uint64_t cachedStamp_ = 0;
     int proxy_ = -1;
     int slot_ = -1;

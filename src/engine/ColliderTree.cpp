@@ -57,7 +57,7 @@ void ColliderTree::Recompute(BoxCollider& collider) {
     collider.cached_ = collider.worldFootprint();
     const Transform& transform = collider.gameObject().transform();
     const Transform* parent = ParentOf(transform);
-    BoxCollider::Turn& turn = collider.turn_;
+    Turn& turn = turns_[static_cast<std::size_t>(collider.slot_)];
     turn.parent = parent;
     turn.parentStamp = parent ? ChainStamp(*parent) : 0;
     turn.rotation = transform.localRotation();
@@ -85,6 +85,9 @@ const Footprint& ColliderTree::FootprintOf(const BoxCollider& collider) { return
 
 void ColliderTree::Add(BoxCollider& collider) {
     if (collider.proxy_ >= 0) return;
+    collider.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&collider);
+    turns_.emplace_back();
     Recompute(collider);
     collider.cachedStamp_ = ChainStamp(collider.transform());
     collider.shapeChanged_ = false;
@@ -95,8 +98,6 @@ void ColliderTree::Add(BoxCollider& collider) {
         heightMax_ = collider.cached_.yMax;
     }
     Widen(collider.cached_);
-    collider.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&collider);
     Transform& transform = collider.transform();
     transform.AddCollidersBelow(1);
     collider.nextOnTransform_ = transform.colliders_;
@@ -111,8 +112,10 @@ void ColliderTree::Remove(BoxCollider& collider) {
     // Swap-remove: the order of the list carries no meaning.
     BoxCollider* last = colliders_.back();
     colliders_[collider.slot_] = last;
+    turns_[static_cast<std::size_t>(collider.slot_)] = turns_.back();
     last->slot_ = collider.slot_;
     colliders_.pop_back();
+    turns_.pop_back();
     collider.slot_ = -1;
     Transform& transform = collider.transform();
     transform.AddCollidersBelow(-1);
@@ -128,8 +131,10 @@ void ColliderTree::Remove(BoxCollider& collider) {
 }
 
 void ColliderTree::ShapeChanged(BoxCollider& collider) {
-    collider.turn_.valid = false;
-    if (collider.proxy_ < 0 || collider.shapeChanged_) return;
+    // A collider that is not live is made anew when it joins.
+    if (collider.proxy_ < 0) return;
+    turns_[static_cast<std::size_t>(collider.slot_)].valid = false;
+    if (collider.shapeChanged_) return;
     collider.shapeChanged_ = true;
     reshaped_.push_back(&collider);
 }
@@ -171,7 +176,7 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     Footprint& footprint = collider.cached_;
     const Transform& transform = collider.gameObject().transform();
     const Transform* parent = ParentOf(transform);
-    const BoxCollider::Turn& turn = collider.turn_;
+    const Turn& turn = turns_[static_cast<std::size_t>(collider.slot_)];
     if (turn.valid && turn.parent == parent && turn.parentStamp == (parent ? ChainStamp(*parent) : 0) &&
         SameBits(turn.rotation, transform.localRotation()) && SameBits(turn.scale, transform.localScale())) {
         const glm::vec3 local = transform.localPosition() + turn.offset;

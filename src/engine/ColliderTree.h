@@ -60,12 +60,28 @@ public:
 private:
     ColliderTree() = default;
     void Refresh(BoxCollider& collider, std::uint64_t stamp);
-    static void Recompute(BoxCollider& collider);
+    void Recompute(BoxCollider& collider);
+
+    // The pose that a cached footprint's turn and size were made for: while
+    // the object keeps its own turn and scale and nothing above it changes,
+    // only the centre and height band follow a move. Kept here, beside the
+    // list, rather than on the collider, which every scan of colliders reads.
+    struct Turn {
+        bool valid = false;
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        glm::quat rotation{1, 0, 0, 0};  // the object's local turn and scale
+        glm::vec3 scale{1.0f};
+        glm::vec3 offset{0.0f};  // the collider's centre turned and scaled, as TransformPoint forms it
+        float halfHeight = 0.0f;
+        glm::vec2 groundExtents{0.0f};  // the footprint's boundsExtents()
+    };
     void RefreshUnder(Transform& transform);
     void Widen(const Footprint& footprint);
 
     b2DynamicTree tree_;
     std::vector<BoxCollider*> colliders_;
+    std::vector<Turn> turns_;  // one per collider, at its slot
     std::vector<Transform*> moved_;
     std::vector<BoxCollider*> reshaped_;
     float heightMin_ = 0.0f, heightMax_ = 0.0f;
