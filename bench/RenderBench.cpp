@@ -1,6 +1,6 @@
 // Drawing the game as the desktop program does, on SDL's software renderer
 // (no display needed): the frame time of level 30, the largest level, at
-// the default 540 x 960 window. (The resident memory of a session is in
+// the default 540 x 960 window, whole and as the idle window repaints it. (The resident memory of a session is in
 // GameplayBench, where levels are played.)
 
 #include <algorithm>
@@ -69,6 +69,47 @@ void BM_DrawLevel30(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_DrawLevel30)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The window's cost of an idle frame of level 30 (the belt scrolls, the
+// garages' help card is up, nobody taps): one game step and DrawChanges,
+// which repaints only what changed. Its median over a 60 Hz frame is the
+// share of a core the idle game takes for itself (scripts/idle-cpu
+// measures the whole windowed program).
+void BM_IdleFrameLevel30(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    InstallGameSubsystems();
+    if (!engine::Scene::HasBuilder(GameHost::kGameSceneName)) {
+        state.SkipWithError("this build has no GamePlay scene");
+        return;
+    }
+    SoftwareOutput output;
+    GameHostOptions options;
+    options.dataDir = ScratchData("curbside-idle-bench");
+    GameHost host(std::move(options));
+    host.Open();
+    engine::Prefs::SetInt("Level", 30);
+    host.Start(1);
+    host.RunFor(6.0);  // past the entrance; the help card is up
+    FrameRenderer frame;
+    frame.Open(output.renderer);
+    frame.DrawChanges(host.scene(), 540, 960);
+
+    std::vector<double> ms;
+    int drawn = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        host.Frame();
+        drawn += frame.DrawChanges(host.scene(), 540, 960) ? 1 : 0;
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["core_percent"] = 100.0 * ms[ms.size() / 2] / (1000.0 / 60.0);
+    state.counters["drawn_frames"] = static_cast<double>(drawn) / static_cast<double>(ms.size());
+    frame.Close();
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_IdleFrameLevel30)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 
 }  // namespace

@@ -217,14 +217,6 @@ void DrawList::Chain(const Command& c, int triangle, int& first, int& last) cons
     while (last + 1 < triangles && Shares(idx + 3 * last, idx + 3 * (last + 1))) ++last;
 }
 
-SDL_Rect DrawList::ChainBounds(const Command& c, int triangle) const {
-    int first = 0, last = 0;
-    Chain(c, triangle, first, last);
-    SDL_Rect bounds{};
-    for (int t = first; t <= last; ++t) bounds = Union(bounds, TriangleBounds(c, t));
-    return bounds;
-}
-
 bool DrawList::SameGeometry(const Command& c, const DrawList& other, const Command& o) const {
     return c.indexCount == o.indexCount && c.vertexCount == o.vertexCount &&
            std::memcmp(&indices_[static_cast<std::size_t>(c.firstIndex)],
@@ -244,13 +236,17 @@ void DrawList::AddChanges(const Command& c, const DrawList& other, const Command
         if (t <= coveredMine) return;
         int first = 0;
         Chain(c, t, first, coveredMine);
-        for (int k = first; k <= coveredMine; ++k) regions.Add(TriangleBounds(c, k), c);
+        SDL_Rect bounds{};
+        for (int k = first; k <= coveredMine; ++k) bounds = Union(bounds, TriangleBounds(c, k));
+        regions.Add(bounds, c);
     };
     auto addTheirs = [&](int t) {
         if (t <= coveredTheirs) return;
         int first = 0;
         other.Chain(o, t, first, coveredTheirs);
-        for (int k = first; k <= coveredTheirs; ++k) regions.Add(other.TriangleBounds(o, k), o);
+        SDL_Rect bounds{};
+        for (int k = first; k <= coveredTheirs; ++k) bounds = Union(bounds, other.TriangleBounds(o, k));
+        regions.Add(bounds, o);
     };
     const int* mineIdx = &indices_[static_cast<std::size_t>(c.firstIndex)];
     const int* theirIdx = &other.indices_[static_cast<std::size_t>(o.firstIndex)];

@@ -87,7 +87,6 @@ private:
     // The triangles drawn together with `triangle`: the run around it in
     // which each shares a vertex with the one before.
     void Chain(const Command& c, int triangle, int& first, int& last) const;
-    SDL_Rect ChainBounds(const Command& c, int triangle) const;
     // Every index and vertex alike: the quick answer for most commands.
     bool SameGeometry(const Command& c, const DrawList& other, const Command& o) const;
     void AddChanges(const Command& c, const DrawList& other, const Command& o, Regions& regions) const;
