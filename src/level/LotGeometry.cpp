@@ -47,3 +47,7 @@ std::optional<LotGeometry::ExitRoute> LotGeometry::FindExit(glm::vec2 position, 
 }
 
 bool LotGeometry::Inside(glm::vec2 p) { return p.x > kLeft && p.x < kRight && p.y > kBottom && p.y < kTop; }
+
+bool LotGeometry::InsidePaint(glm::vec2 lo, glm::vec2 hi) {
+    return lo.x > kLeft + kPaintInner && hi.x < kRight - kPaintInner && lo.y > kBottom + kPaintInner && hi.y < kTop;
+}

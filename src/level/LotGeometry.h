@@ -19,6 +19,11 @@
 
 struct LotGeometry {
     static constexpr float kTop = 7.1f, kBottom = -13.5f, kRight = 9.0f, kLeft = -9.0f;
+    // The yellow line painted along the left, right and bottom edges: it
+    // starts kPaintInset inside the edge and is kPaintWidth wide. What rides
+    // a belt stays inside its inner edge, so the line shows whole.
+    static constexpr float kPaintInset = 0.2f, kPaintWidth = 0.12f;
+    static constexpr float kPaintInner = kPaintInset + kPaintWidth;
 
     enum class Edge { Top, Bottom, Right, Left };
 
@@ -44,4 +49,8 @@ struct LotGeometry {
     static std::optional<ExitRoute> FindExit(glm::vec2 position, glm::vec2 forward);
     // Strictly inside the border.
     static bool Inside(glm::vec2 position);
+    // Whether the box from `boundsMin` to `boundsMax` (x, z) lies strictly
+    // inside the painted line's inner edge on the left, right and bottom and
+    // below the open top edge.
+    static bool InsidePaint(glm::vec2 boundsMin, glm::vec2 boundsMax);
 };

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "gameplay/GameCamera.h"
 #include "level/LevelFile.h"
+#include "level/LotGeometry.h"
 #include "tools/LotExit.h"
 #include "tools/StrategyPlayer.h"
 
@@ -142,10 +143,18 @@ std::vector<std::string> LevelChecker::LayoutFaults(const LevelDataWrapper& file
         if (belt.entryX < LotExit::kLeft || belt.exitX > LotExit::kRight || belt.z < LotExit::kBottom ||
             belt.z > LotExit::kTop)
             faults.push_back(fmt::format("belt {} runs outside the lot", b));
-        for (std::size_t i = 0; i < belt.cars.size(); ++i)
+        for (std::size_t i = 0; i < belt.cars.size(); ++i) {
             if (!LotExit::Find({belt.entryX, belt.z}, belt.cars[i].forward) ||
                 !LotExit::Find({belt.exitX, belt.z}, belt.cars[i].forward))
                 faults.push_back(fmt::format("belt {} vehicle {}: its heading crosses no lot edge", b, i));
+            // A riding vehicle only slides along x, so its two end places
+            // bound every place between.
+            const engine::Footprint& box = belt.cars[i].box;
+            const glm::vec2 ride{belt.exitX - belt.entryX, 0.0f};
+            if (!LotGeometry::InsidePaint(box.boundsMin(), box.boundsMax()) ||
+                !LotGeometry::InsidePaint(box.boundsMin() + ride, box.boundsMax() + ride))
+                faults.push_back(fmt::format("belt {} vehicle {} reaches past the lot's border line", b, i));
+        }
     }
 
     // Nothing overlaps.

@@ -6,6 +6,7 @@
 
 #include "level/Heading.h"
 #include "level/LevelSpace.h"
+#include "level/LotGeometry.h"
 #include "tools/LevelChecker.h"
 #include "tools/LevelPlay.h"
 #include "tools/LevelSolver.h"
@@ -81,10 +82,11 @@ std::optional<Candidate> Generate(const LevelDesigner::Brief& brief, const Level
     }
     for (int b = 0; b < brief.belts; ++b) {
         ConveyorBeltInfo belt;
-        const glm::vec3 world{0, 0, -11.6f};
+        for (int i = 0; i < brief.beltCars; ++i) belt.cars.push_back(Car(colours[nextColour++], size(), {}, 4));
+        const glm::vec3 world{0, 0, LevelDesigner::LowestBeltZ(belt.cars, t)};
         belt.conveyorBeltPosition.x = world.x / LevelSpace::kScaleMap;
         belt.conveyorBeltPosition.y = world.z / LevelSpace::kScaleMap;
-        for (int i = 0; i < brief.beltCars; ++i) belt.cars.push_back(Car(colours[nextColour++], size(), world, 4));
+        for (CarInfo& car : belt.cars) car.carPosition = static_cast<const CarPosition&>(belt.conveyorBeltPosition);
         d.ConveyorBeltInfo.push_back(belt);
     }
 
@@ -196,6 +198,17 @@ LevelDesigner::Brief LevelDesigner::BriefFor(int level) {
         {14, 5, 2, true, 5, 2, 2, 3, 1, 5, 6, 0.84, 4, 4, 0.15},  // 30: the finale
     };
     return table[std::clamp(level, 1, 30) - 1];
+}
+
+float LevelDesigner::LowestBeltZ(const std::vector<CarInfo>& cars, const LevelModel::Templates& templates) {
+    LevelDataWrapper probe;
+    probe.LevelData.ConveyorBeltInfo.push_back({{}, cars});
+    const LevelModel m = LevelModel::Build(probe, {}, templates);
+    float reachBelow = 0;  // how far the list's vehicles reach below the belt's line
+    for (const LevelModel::Vehicle& v : m.belts.front().cars)
+        reachBelow = std::max(reachBelow, m.belts.front().z - v.box.boundsMin().y);
+    const float lowest = LotGeometry::kBottom + LotGeometry::kPaintInner + kBeltClearance + reachBelow;
+    return std::ceil(lowest / kBeltStep) * kBeltStep;
 }
 
 LevelLayout LevelDesigner::SlotRow(int openSlots, int lockedSlots) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "level/LevelDataWrapper.h"
 #include "level/LevelLayout.h"
@@ -48,6 +49,11 @@ public:
     // still show at 9:16 (the level checker holds every layout to that).
     static constexpr float kVipMaxOffset = 9.4f;
     static LevelLayout SlotRow(int openSlots, int lockedSlots);
+    // Where a belt carrying `cars` runs (world z): as low as its longest
+    // vehicle allows, that one's end kBeltClearance clear of the lot's
+    // painted border line, on a kBeltStep grid.
+    static constexpr float kBeltClearance = 0.1f, kBeltStep = 0.2f;
+    static float LowestBeltZ(const std::vector<CarInfo>& cars, const LevelModel::Templates& templates);
     // Levels that bring in a new mechanic, where the figure may dip.
     static bool Introduces(int level) { return level == 8 || level == 12; }
     // The candidate nearest the target among those at least `floor` hard

@@ -175,6 +175,41 @@ TEST_F(SmallLevels, SlotsOutOfViewAreNamed) {
     EXPECT_EQ(viewFaults(layout), "");
 }
 
+// A belt runs as low as its longest vehicle lets it while that one's end
+// stays clear of the lot's painted border line; lower, the checker names it.
+TEST_F(SmallLevels, BeltsRunAsLowAsTheirLongestVehicleStaysInsideTheBorderLine) {
+    auto beltFaults = [this](const std::vector<CarInfo>& cars, float worldZ, float worldX = 0) {
+        ConveyorBeltInfo belt;
+        belt.conveyorBeltPosition.x = worldX / 0.8f;
+        belt.conveyorBeltPosition.y = worldZ / 0.8f;
+        belt.cars = cars;
+        file.LevelData.ConveyorBeltInfo = {belt};
+        std::string out;
+        for (const std::string& f : LevelChecker::LayoutFaults(file, LevelDesigner::SlotRow(4, 0), Model(4)))
+            if (f.find("border line") != std::string::npos) out += f + ";";
+        return out;
+    };
+    // Belt sizes: 0 four seats, 1 six, 2 ten; each vehicle faces down the layout.
+    struct Case {
+        std::vector<CarInfo> cars;
+        float lowestZ;
+        const char* faultsLower;  // a step and the clearance lower
+    };
+    const Case cases[] = {
+        {{Car(0, 0, 0, 4, 1), Car(1, 0, 0, 4, 0)}, -11.6f, "belt 0 vehicle 0 reaches past the lot's border line;"},
+        {{Car(0, 0, 0, 4, 1), Car(1, 0, 0, 4, 2)}, -11.2f, "belt 0 vehicle 1 reaches past the lot's border line;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lowestZ);
+        const float z = LevelDesigner::LowestBeltZ(c.cars, templates);
+        EXPECT_NEAR(z, c.lowestZ, 1e-4f);
+        EXPECT_EQ(beltFaults(c.cars, z), "");
+        EXPECT_EQ(beltFaults(c.cars, z - LevelDesigner::kBeltStep - LevelDesigner::kBeltClearance), c.faultsLower);
+    }
+    // Moved right, the belt's vehicles cross the right-hand line at its far end only.
+    EXPECT_EQ(beltFaults({Car(0, 0, 0, 4, 0)}, -11.6f, 1.0f), "belt 0 vehicle 0 reaches past the lot's border line;");
+}
+
 // Hundreds of vehicles on one spot make tens of thousands of overlap faults;
 // the report's line names the first few and counts the rest.
 TEST_F(SmallLevels, AFailLineNamesTheFirstFaultsAndCountsTheRest) {

@@ -66,7 +66,7 @@ void LotBackdrop::AppendLot(FaceList& g, const glm::mat4& model, const glm::vec3
     const float hx = 0.5f * std::fabs(size.x), hz = 0.5f * std::fabs(size.z);
     const float left = offset.x - hx, right = offset.x + hx, bottom = offset.z - hz, top = offset.z + hz;
     auto rect = [&](float x0, float z0, float x1, float z1, const glm::vec4& c) { SlotRect(g, model, x0, z0, x1, z1, c); };
-    const float kerb = 0.35f, line = 0.12f, inset = 0.2f;
+    const float kerb = 0.35f, line = LotGeometry::kPaintWidth, inset = LotGeometry::kPaintInset;
     rect(left - kerb, bottom - kerb, right + kerb, top, kKerb);
     rect(left, bottom, right, top, color);
     // The top edge stays open: it is where vehicles leave the lot.
