@@ -95,7 +95,7 @@ TEST_F(LayoutTextFit, EveryTextFitsItsRectAtBothScreenSizes) {
                 for (const std::string& text : texts) {
                     if (text.empty()) continue;
                     label->SetText(text);
-                    const engine::TextFit& fit = label->Fitted(fonts_.measure(true), rect.width * unit, rect.height * unit, unit);
+                    const engine::TextFit& fit = label->Fitted(fonts_.measure(label->face() == engine::Text::Face::Bold), rect.width * unit, rect.height * unit, unit);
                     ++checked;
                     EXPECT_FALSE(fit.cut()) << key << " \"" << text << "\" at " << unit << " px per unit is cut";
                     EXPECT_LE(fit.height(), rect.height * unit + 0.5f) << key << " \"" << text << "\"";

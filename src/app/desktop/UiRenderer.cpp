@@ -160,7 +160,8 @@ void UiRenderer::DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float
     const std::string& content = label.text();
     if (content.empty()) return;
     const glm::vec2 box = hi - lo;
-    const engine::TextFit& fit = label.Fitted(text.measure(true), box.x, box.y, unit);
+    const bool bold = label.face() == engine::Text::Face::Bold;
+    const engine::TextFit& fit = label.Fitted(text.measure(bold), box.x, box.y, unit);
     if (fit.lines().empty()) return;
     batch_.Flush(list);
 
@@ -175,10 +176,10 @@ void UiRenderer::DrawText(engine::Text& label, glm::vec2 lo, glm::vec2 hi, float
     for (const engine::TextLine& line : fit.lines()) {
         const float x = column == 0 ? lo.x : column == 1 ? 0.5f * (lo.x + hi.x) - 0.5f * line.width : hi.x - line.width;
         const std::string_view part = all.substr(line.begin, line.length);
-        text.Draw(part, pixels, true, {x, y}, color);
+        text.Draw(part, pixels, bold, {x, y}, color);
         if (line.ellipsis) {
-            const float partWidth = part.empty() ? 0.0f : text.measure(true).Width(part, pixels);
-            text.Draw(engine::TextFit::kEllipsis, pixels, true, {x + partWidth, y}, color);
+            const float partWidth = part.empty() ? 0.0f : text.measure(bold).Width(part, pixels);
+            text.Draw(engine::TextFit::kEllipsis, pixels, bold, {x + partWidth, y}, color);
         }
         y += fit.lineHeight();
     }

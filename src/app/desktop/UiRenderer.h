@@ -4,7 +4,8 @@
 // drawn on top is what a tap hits. Images without a picture are filled with
 // their shape (rectangle, rounded rectangle, ellipse); the sprites the icon
 // table names are drawn as it says (icon font glyphs, the coin, the switch);
-// filled images show their fill amount; texts use the bold DejaVu face. Colours keep their alpha, which is how fades show.
+// filled images show their fill amount; texts use the DejaVu face they name
+// (bold unless regular). Colours keep their alpha, which is how fades show.
 
 #include <string_view>
 #include <vector>

@@ -24,6 +24,10 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    // The face the text is drawn in: the game's bold one unless a layout
+    // asks for the regular one.
+    enum class Face { Bold, Regular };
+
     // The smallest size best fit goes to, as a share of the font size, when
     // the layout names none.
     static constexpr float kDefaultMinShare = 0.5f;
@@ -50,6 +54,12 @@ public:
         minFontSize_ = size > 0 ? size : 0;
         ++revision_;
     }
+    Face face() const { return face_; }
+    void SetFace(Face face) {
+        if (face == face_) return;
+        face_ = face;
+        ++revision_;
+    }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor anchor) { alignment_ = anchor; }
 
@@ -62,6 +72,7 @@ private:
     std::string text_;
     int fontSize_ = 40;
     int minFontSize_ = 0;
+    Face face_ = Face::Bold;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
 
     std::uint64_t revision_ = 1;

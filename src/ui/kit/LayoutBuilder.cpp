@@ -27,6 +27,8 @@ namespace {
 using Json = LayoutBuilder::Json;
 
 constexpr std::string_view kStyleResource = "Layouts/Style";
+// The faces a text's "font" may name.
+constexpr std::string_view kBoldFace = "bold", kRegularFace = "regular";
 
 // The style of the build in progress. Builds run on the main thread and do
 // not nest (a factory never builds another layout), so one pointer will do.
@@ -214,6 +216,8 @@ engine::GameObject* CreateWidget(const Json& node, engine::GameObject* parent, b
             text->SetText(LayoutBuilder::String(node, "text", ""));
             text->SetFontSize(static_cast<int>(LayoutBuilder::Float(node, "fontSize", 40.0f)));
             text->SetMinFontSize(static_cast<int>(LayoutBuilder::Float(node, "minFontSize", 0.0f)));
+            text->SetFace(LayoutBuilder::String(node, "font", kBoldFace) == kRegularFace ? engine::Text::Face::Regular
+                                                                                       : engine::Text::Face::Bold);
             text->SetAlignment(ParseAlignment(node));
             text->SetRaycastTarget(LayoutBuilder::Bool(node, "raycast", true));
         } else if (type == "button" || type == "toggle") {
@@ -327,6 +331,22 @@ void CollectUnknownSprites(const Json& widget, std::string& unknown) {
         for (const Json& member : widget) CollectUnknownSprites(member, unknown);
 }
 
+// Font names of the layout's texts the game has no face for.
+void CollectUnknownFonts(const Json& widget, std::string& unknown) {
+    if (widget.is_object()) {
+        auto it = widget.find("font");
+        if (it != widget.end() && it->is_string()) {
+            const std::string& name = it->get_ref<const std::string&>();
+            if (name != kBoldFace && name != kRegularFace) {
+                if (!unknown.empty()) unknown += ", ";
+                unknown += Quoted(name);
+            }
+        }
+    }
+    if (widget.is_object() || widget.is_array())
+        for (const Json& member : widget) CollectUnknownFonts(member, unknown);
+}
+
 }  // namespace
 
 engine::GameObject* LayoutBuilder::BuildFromText(std::string_view text, std::string_view origin,
@@ -357,6 +377,11 @@ engine::GameObject* LayoutBuilder::BuildFromText(std::string_view text, std::str
         if (!unknown.empty())
             engine::Log::Warningf("Layout \"{}\" names sprites with no picture ({}); plain shapes are drawn", origin,
                                   unknown);
+        std::string unknownFonts;
+        CollectUnknownFonts(doc, unknownFonts);
+        if (!unknownFonts.empty())
+            engine::Log::Warningf("Layout \"{}\" names fonts the game does not have ({}); the bold face is drawn",
+                                  origin, unknownFonts);
         return root;
     } catch (const std::exception& e) {
         g_style = nullptr;

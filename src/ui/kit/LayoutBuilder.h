@@ -26,6 +26,8 @@
 //     "text": "LEVEL 1", "fontSize": 64, "align": "MiddleCenter",
 //     "minFontSize": 40,               texts wrap in their rect and shrink down to
 //                                      this (half the font size when absent)
+//     "font": "bold" | "regular",      the face (bold when absent; any other
+//                                      name is warned about and drawn bold)
 //     "interactable": true,            buttons and toggles
 //     "isOn": true,                    toggles
 //     "components": ["GameButton", {"type": "LogButton", "buttonName": "btn_setting"}],
