@@ -54,7 +54,12 @@ struct GameHostOptions {
     std::string sceneName = "GamePlay";  // GameHost::kGameSceneName
     int screenWidth = 1080;
     int screenHeight = 1920;
-    float screenDpi = 160.0f;
+    // A common phone's density for a screen 1080 pixels across (about 411
+    // device-independent units), so adverts sized in those units (a 320 x 50
+    // banner, a 300 x 250 MREC) take a phone's share of the screen, in the
+    // desktop's picture and in headless runs alike (whose screen taps then
+    // land where the desktop's do).
+    float screenDpi = 420.0f;
 };
 
 namespace platform::standin {

@@ -5,6 +5,9 @@
 // where the band is too short, widens its view) so that the lot's bottom kerb
 // stands above the booster bar and the far end of the queue below the top
 // bar. A screen whose picture already fits keeps the scene's own pose.
+//
+// The booster bar stands higher while the HUD makes room for a banner under
+// it (GameCanvas); the raise, in layout units, narrows the band the same way.
 
 #include <glm/glm.hpp>
 
@@ -38,22 +41,32 @@ public:
     void Start() override;
     // A window reshaped in play gets its view refitted.
     void LateUpdate() override;
+    // How far the booster bar stands above its place in the layout, layout
+    // units (0 or more; anything else counts as 0). The view is refitted in
+    // the next LateUpdate.
+    void SetBottomBarRaise(float layoutUnits);
+    float bottomBarRaise() const { return bottomBarRaise_; }
+
     // The vertical field of view, degrees, for a width / height aspect, before
     // framing.
     static float FieldOfViewFor(float aspect);
-    // The camera's framed view for a screen of this aspect, from the pose
-    // the scene gives it.
-    static View FitFor(float aspect, const glm::vec3& position = kPosition, const glm::vec3& euler = kEuler);
+    // The camera's framed view for a screen of this aspect and booster-bar
+    // raise, from the pose the scene gives it.
+    static View FitFor(float aspect, float bottomBarRaise = 0.0f, const glm::vec3& position = kPosition,
+                       const glm::vec3& euler = kEuler);
     // Where a world point shows in the framed view for this aspect: (0, 0)
     // bottom-left to (1, 1) top-right of the picture; outside that square
     // the point is off screen.
-    static glm::vec2 ViewportPoint(const glm::vec3& world, float aspect, const glm::vec3& position = kPosition,
-                                   const glm::vec3& euler = kEuler);
-    // The share of the picture's height each bar covers at this aspect.
-    static glm::vec2 BarShares(float aspect);
+    static glm::vec2 ViewportPoint(const glm::vec3& world, float aspect, float bottomBarRaise = 0.0f,
+                                   const glm::vec3& position = kPosition, const glm::vec3& euler = kEuler);
+    // The share of the picture's height each bar covers at this aspect: the
+    // top bar, and the booster bar with the raise under it.
+    static glm::vec2 BarShares(float aspect, float bottomBarRaise = 0.0f);
 
 private:
     void Fit();
     float fittedAspect_ = 0;
+    float fittedRaise_ = 0;
+    float bottomBarRaise_ = 0;
     glm::vec3 scenePosition_{kPosition};
 };

@@ -7,6 +7,11 @@
 // of that play left running and every vehicle and passenger back in its
 // pool. Then the next play starts in the same scene, so leaks add up.
 //
+// It plays on a phone's screen (1080 x 1920 at 420 dpi) with the HUD's
+// bottom banner up, and before every tap checks that every vehicle standing
+// in the lot shows above the booster bar and the banner, so each one can
+// still be tapped.
+//
 // Seeded per level: a failure names the level, the seed and the tap, and
 // replays exactly.
 
@@ -29,6 +34,8 @@
 #include "level/ConveyorBelt.h"
 #include "level/PoolManager.h"
 #include "level/TimedObject.h"
+#include "platform/admob/AdPlaceholders.h"
+#include "platform/admob/BannerView.h"
 #include "ui/kit/BaseBox.h"
 
 namespace {
@@ -65,6 +72,44 @@ protected:
         if (!Frame()) return false;
         engine::Input::PointerReleased(screen);
         return Frame();
+    }
+
+    // The lowest screen height (pixels from the bottom) a tap point may
+    // have: above the shown booster bar and every banner on screen.
+    float ClearOfHudAndBanner() {
+        float clear = 0;
+        if (!boosters_) {
+            scene.ForEachObject([this](engine::GameObject& o) {
+                if (!boosters_ && o.name() == "Boosters" && o.parent() && o.parent()->name() == "GameCanvas")
+                    boosters_ = &o;
+            });
+        }
+        if (boosters_ && boosters_->activeInHierarchy()) {
+            const engine::Rect bar = engine::CanvasMapping::Current().ToScreenRect(
+                boosters_->GetComponent<engine::RectTransform>()->canvasRect());
+            clear = std::max(clear, bar.y + bar.height);
+        }
+        for (const auto& view : platform::admob::BannerView::LiveViews()) {
+            if (!view->IsVisible() || !view->IsLoaded() || view->IsMediumRectangle()) continue;
+            const engine::Rect banner = platform::admob::AdPlaceholders::PanelRect(*view);
+            clear = std::max(clear, banner.y + banner.height);
+            ++bannerChecks_;
+        }
+        return clear;
+    }
+
+    // Every vehicle that stands in the lot (its collider on, not yet parked)
+    // can be tapped: its tap point is on screen above the HUD and the banner.
+    void CheckVehiclesTappable() {
+        if (!GameController::Instance || !play().isPlay) return;
+        const float clear = ClearOfHudAndBanner();
+        for (const BusMovement* v : Gather().vehicles) {
+            if (!v->boxCollider || !v->boxCollider->enabled() || v->IsEnteredParkingLot()) continue;
+            const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(v->transform().position());
+            EXPECT_GT(s.y, clear) << v->gameObject().Path() << " stands under the booster bar or the banner (tap "
+                                  << tap_ << ")";
+            EXPECT_LT(s.y, static_cast<float>(engine::Screen::height())) << v->gameObject().Path() << " is off screen";
+        }
     }
 
     bool TapGround(glm::vec3 world) {
@@ -342,6 +387,8 @@ protected:
         return false;
     }
 
+    engine::GameObject* boosters_ = nullptr;
+    int bannerChecks_ = 0;
     std::size_t cachedObjects_ = 0;
     std::vector<const Passenger*> passengers_;
     std::vector<const BusMovement*> vehicles_;
@@ -365,6 +412,13 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
     // scene runs of its own accord start as it is built; the first frame
     // starts the play.
     engine::Prefs::SetInt("Level", level);
+    // A phone's screen, so the banner takes a phone's share of it.
+    struct PhoneScreen {
+        int width = engine::Screen::width(), height = engine::Screen::height();
+        float dpi = engine::Screen::dpi();
+        PhoneScreen() { engine::Screen::Set(1080, 1920, 420.0f); }
+        ~PhoneScreen() { engine::Screen::Set(width, height, dpi); }
+    } phone;
     // The advert controller lives for the whole run (the kit object makes it
     // first, as the game starts); its availability watchdog is not the play's.
     QuorvaneFoundation::Ads::AdsMediationController::Instance();
@@ -414,6 +468,7 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
             ASSERT_TRUE(CloseAllPopups());
         }
 
+        CheckVehiclesTappable();
         const double what = uniform(0, 1);
         if (what < 0.05) {
             // A booster at a random moment; most often there is one to spend.

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "platform/admob/BannerView.h"
 #include "platform/admob/NativeOverlayAd.h"
+#include "platform/levelplay/LevelPlayBannerAd.h"
 #include "platform/standin/StandInBackend.h"
 #include "platform/standin/TestAdvert.h"
 
@@ -53,9 +54,9 @@ engine::Rect AdPlaceholders::PanelRect(const BannerView& view) {
     float h = view.GetHeightInPixels();
     if (view.IsExpanded()) h = std::max(h, kExpandedHeightDp * DeviceScale());
     if (const auto custom = view.CustomPosition()) {
-        const float centreX = static_cast<float>(engine::Screen::width()) / 2 + static_cast<float>(custom->x);
-        const float centreY = static_cast<float>(engine::Screen::height() - custom->y);
-        return {centreX - w / 2, centreY - h / 2, w, h};
+        const float left = static_cast<float>(custom->x) * DeviceScale();
+        const float top = static_cast<float>(custom->y) * DeviceScale();
+        return {left, static_cast<float>(engine::Screen::height()) - top - h, w, h};
     }
     const glm::vec2 corner = Corner(view.Position(), w, h);
     return {corner.x, corner.y, w, h};
@@ -65,6 +66,16 @@ engine::Rect AdPlaceholders::PanelRect(const NativeOverlayAd& overlay) {
     const float w = overlay.GetTemplateWidthInPixels();
     const float h = overlay.GetTemplateHeightInPixels();
     const glm::vec2 corner = Corner(overlay.Position(), w, h);
+    return {corner.x, corner.y, w, h};
+}
+
+engine::Rect AdPlaceholders::PanelRect(const levelplay::LevelPlayBannerAd& banner) {
+    const levelplay::LevelPlayAdSize& size = banner.Size();
+    const float w = size.Width() < 0 ? static_cast<float>(engine::Screen::width())
+                                     : static_cast<float>(size.Width()) * DeviceScale();
+    const float h = static_cast<float>(size.Height()) * DeviceScale();
+    const bool top = banner.Position() == levelplay::LevelPlayBannerPosition::TopCenter;
+    const glm::vec2 corner = Corner(top ? AdPosition::Top : AdPosition::Bottom, w, h);
     return {corner.x, corner.y, w, h};
 }
 
@@ -166,6 +177,12 @@ void AdPlaceholders::LateUpdate() {
                                      : fmt::format("AdMob {}banner {} x {}", view->IsExpanded() ? "collapsible " : "",
                                                    size.Width, size.Height);
         Place(panel, PanelRect(*view), text, view->IsExpanded());
+    }
+    for (const levelplay::LevelPlayBannerAd* banner : levelplay::LevelPlayBannerAd::Alive()) {
+        if (!banner->IsVisible()) continue;
+        Panel& panel = PanelFor(banner);
+        const levelplay::LevelPlayAdSize& size = banner->Size();
+        Place(panel, PanelRect(*banner), fmt::format("LevelPlay banner {} x {}", size.Width(), size.Height()), false);
     }
     if (auto overlay = NativeOverlayAd::Visible()) {
         Panel& panel = PanelFor(overlay.get());

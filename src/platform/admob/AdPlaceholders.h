@@ -1,14 +1,16 @@
 #pragma once
 // What the player sees of the simulated AdMob banners, MRECs and native
-// overlays: a labelled grey panel for each loaded, visible one, at its real
+// overlays, and of the LevelPlay stand-in's banners (the banner's other
+// network): a labelled grey panel for each loaded, visible one, at its real
 // place and pixel size, above the game and below the test advert screen. A
 // collapsible banner that came up expanded is drawn tall with a "Collapse"
 // button that collapses it, as the network's own does.
 //
 // Standard positions sit on the screen's edges and corners. A custom (x, y)
-// is drawn with the view's centre x pixels right of the screen's centre and
-// y pixels down from its top (so the computed MREC positions (-width / 4,
-// height / 2) and (width / 4, height / 2) sit left and right of the middle).
+// is where the network puts it: the view's top-left corner, x device-
+// independent units from the screen's left edge and y down from its top
+// (pixels = units x dpi / 160). That is what the kit's placements compute
+// when they stand an MREC above a bottom banner.
 //
 // Lives on an object of its own that survives scene loads, made when the
 // first view or overlay appears in a scene.
@@ -24,6 +26,10 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace platform::levelplay {
+class LevelPlayBannerAd;
+}
+
 namespace platform::admob {
 
 class BannerView;
@@ -38,6 +44,7 @@ public:
     // Where a view or overlay is drawn, in screen pixels (origin lower-left).
     static engine::Rect PanelRect(const BannerView& view);
     static engine::Rect PanelRect(const NativeOverlayAd& overlay);
+    static engine::Rect PanelRect(const levelplay::LevelPlayBannerAd& banner);
     // Main thread: makes the panels' object in the current scene when there is none.
     static void Ensure();
     static AdPlaceholders* Instance() { return s_instance; }

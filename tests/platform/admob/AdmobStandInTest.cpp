@@ -290,7 +290,9 @@ TEST_F(AdmobStandInTest, ANativeOverlayRendersWithAKnownTemplateAndRecordsOneImp
 
 TEST_F(AdmobStandInTest, LoadedVisibleViewsAreDrawnAsPanelsAtTheirPlacesAndAnExpandedBannerCollapses) {
     auto banner = BannerView::Create("unit", AdSize::Banner(), AdPosition::Bottom);
-    auto mrec = BannerView::Create("unit", AdSize::MediumRectangle(), -270, 960);
+    // The place the kit's MREC placement computes above a 50-unit bottom
+    // banner with 10 units between: centred, top-left corner in units.
+    auto mrec = BannerView::Create("unit", AdSize::MediumRectangle(), 390, 1920 - 50 - 250 - 10);
     banner->LoadAd(AdRequest{{{"collapsible", "bottom"}}});
     mrec->LoadAd(AdRequest{});
     Run(1);
@@ -302,7 +304,13 @@ TEST_F(AdmobStandInTest, LoadedVisibleViewsAreDrawnAsPanelsAtTheirPlacesAndAnExp
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     };
     EXPECT_TRUE(same(AdPlaceholders::PanelRect(*banner), {380, 0, 320, 250})) << "expanded, on the bottom edge";
-    EXPECT_TRUE(same(AdPlaceholders::PanelRect(*mrec), {120, 835, 300, 250})) << "left of the middle";
+    EXPECT_TRUE(same(AdPlaceholders::PanelRect(*mrec), {390, 60, 300, 250})) << "10 above the collapsed banner";
+    // At three pixels a unit the same units stand three times as far in.
+    engine::Screen::Set(1080, 1920, 480.0f);
+    auto far = BannerView::Create("unit", AdSize::MediumRectangle(), 30, 40);
+    EXPECT_TRUE(same(AdPlaceholders::PanelRect(*far), {90, 1920 - 120 - 750, 900, 750}));
+    far->Destroy();
+    engine::Screen::Set(1080, 1920, 160.0f);
 
     engine::GameObject* collapse = panels->gameObject().FindChild("panel/Collapse");  // the banner's panel comes first
     ASSERT_TRUE(collapse);
