@@ -243,6 +243,13 @@ void RoutineRunner::StopAllOf(const Component* owner) {
     }
 }
 
+std::size_t RoutineRunner::RunningCountOf(const Component* owner) const {
+    std::size_t count = 0;
+    for (const Slot& s : slots_)
+        if (s.owner == owner && s.state != State::Free) ++count;
+    return count;
+}
+
 void RoutineRunner::StopAll() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].state != State::Free) Stop(RoutineHandle{i, slots_[i].generation});

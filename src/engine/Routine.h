@@ -166,6 +166,9 @@ public:
     // Resumes every routine whose wait has ended; called once per frame.
     void Tick();
     std::size_t RunningCount() const { return running_; }
+    // Of those, the ones `owner` started (a service's own timers, which a
+    // check of what a play left behind leaves out).
+    std::size_t RunningCountOf(const Component* owner) const;
     void StopAll();
 
 private:

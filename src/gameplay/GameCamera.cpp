@@ -25,7 +25,7 @@ float GameCamera::FieldOfViewFor(float aspect) {
 glm::vec2 GameCamera::BarShares(float aspect, float bottomBarRaise) {
     const int width = std::max(1, static_cast<int>(std::lround(aspect * kShapeHeight)));
     const float scale = engine::CanvasMapping::ForScreen(width, static_cast<int>(kShapeHeight)).scale;
-    const float bottom = kBottomBarHeight + std::max(0.0f, bottomBarRaise);
+    const float bottom = kBottomBarHeight + std::max(kBannerReserve, bottomBarRaise);
     return {kTopBarHeight * scale / kShapeHeight, std::min(bottom * scale / kShapeHeight, 0.5f)};
 }
 

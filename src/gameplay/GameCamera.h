@@ -7,7 +7,12 @@
 // bar. A screen whose picture already fits keeps the scene's own pose.
 //
 // The booster bar stands higher while the HUD makes room for a banner under
-// it (GameCanvas); the raise, in layout units, narrows the band the same way.
+// it (GameCanvas). The band always leaves kBannerReserve layout units under
+// the bar for that, whether or not a banner has come (a phone's tallest
+// adaptive banner, 90 units at 420 dpi, fits): so the lot does not jump when
+// a banner loads or changes height, and a run without adverts frames the lot
+// exactly as one with them, and their screen taps agree. Only a raise taller
+// than the reserve narrows the band further.
 
 #include <glm/glm.hpp>
 
@@ -30,6 +35,7 @@ public:
     // The game canvas's bars, layout units: the top bar and the booster row
     // with its margin under it (Layouts/GameCanvas).
     static constexpr float kTopBarHeight = 210.0f, kBottomBarHeight = 180.0f;
+    static constexpr float kBannerReserve = 240.0f;
 
     struct View {
         glm::vec3 position;

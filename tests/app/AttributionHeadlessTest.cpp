@@ -20,6 +20,14 @@
 
 namespace {
 
+// An impression of a banner or an MREC, which the attribution stand-in counts
+// under its show-success token.
+bool BannerFamilyImpression(const nlohmann::json& line) {
+    const std::string token = line.value("token", "");
+    return token.find("banner-show-success") != std::string::npos || token.find("mrec-show-success") != std::string::npos;
+}
+
+
 using json = apptest::TraceLine;
 
 std::vector<json> FileLines(const std::filesystem::path& file) {
@@ -67,7 +75,9 @@ TEST(AttributionHeadless, TheWinPopupsRewardClickIsAWillShowEventCountedByItsTok
             EXPECT_EQ(line["params"][0], json::parse(R"(["has_ads","True"])")) << "the LevelPlay stand-in has a video loaded";
         }
         if (type == "attribution" && line.value("action", "") == "start") order.push_back("start");
-        if (type == "attribution" && line.value("action", "") == "event") {
+        // The HUD's banner and the win popup's MREC count their impressions
+        // too; this test is about the will-show event.
+        if (type == "attribution" && line.value("action", "") == "event" && !BannerFamilyImpression(line)) {
             order.push_back("event");
             EXPECT_EQ(line["token"], "test-android-will-show-rewarded-event-token");
         }
@@ -80,7 +90,7 @@ TEST(AttributionHeadless, TheWinPopupsRewardClickIsAWillShowEventCountedByItsTok
     EXPECT_EQ(fileEvents, 1);
     std::vector<json> counted;
     for (const auto& line : FileLines(dir / platform::adjust::Adjust::kEventsFileName))
-        if (line.value("type", "") == "event") counted.push_back(line);
+        if (line.value("type", "") == "event" && !BannerFamilyImpression(line)) counted.push_back(line);
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0]["token"], "test-android-will-show-rewarded-event-token");
 }

@@ -16,12 +16,14 @@
 #include "gameplay/GameConstants.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/UiTestScene.h"
+#include "ui/screens/BannerPlacements.h"
 #include "ui/screens/GameCanvas.h"
 #include "ui/screens/PopupRules.h"
 #include "ui/screens/PopupWin.h"
 #include "ui/screens/QVNVideoAdLayout.h"
 #include "ui/screens/RewardArrow.h"
 #include "ui/screens/ShowInterstitialController.h"
+#include "ui/screens/ShowNativeOverlayController.h"
 #include "ui/screens/ShowRewardedController.h"
 
 namespace {
@@ -57,6 +59,8 @@ protected:
         ShowInterstitialController::RegisterLayoutComponent();
         RewardArrow::RegisterLayoutComponent();
         QVNVideoAdLayout::RegisterLayoutComponent();
+        BannerPlacements::RegisterLayoutComponents();
+        ShowNativeOverlayController::RegisterLayoutComponent();
         ASSERT_NE(GameCanvas::Instance(), nullptr);  // registers the HUD's panels
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;

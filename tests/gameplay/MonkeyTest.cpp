@@ -28,7 +28,10 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/BaseEmojiController.h"
 #include "gameplay/Helicopter.h"
+#include "kit/ads/AdmobAdsMediation.h"
 #include "kit/ads/AdsMediationController.h"
+#include "kit/ads/AdsMediationFactory.h"
+#include "kit/common/QVNMainThreadDispatcher.h"
 #include "game/EventDispatcher.h"
 #include "game/RandomSeeds.h"
 #include "level/ConveyorBelt.h"
@@ -36,6 +39,7 @@
 #include "level/TimedObject.h"
 #include "platform/admob/AdPlaceholders.h"
 #include "platform/admob/BannerView.h"
+#include "platform/admob/MobileAds.h"
 #include "ui/kit/BaseBox.h"
 
 namespace {
@@ -284,7 +288,7 @@ protected:
     // Once a play has ended and its popups are gone.
     void CheckEnded(std::size_t routineBaseline) {
         SCOPED_TRACE(::testing::Message() << "after play " << plays_ << ", tap " << tap_);
-        EXPECT_EQ(scene.routines().RunningCount(), routineBaseline) << "routines left running by the play";
+        EXPECT_EQ(GameRoutines(), routineBaseline) << "routines left running by the play";
         EXPECT_TRUE(Active<BusMovement>().empty()) << "vehicles left out of their pool";
         EXPECT_TRUE(Active<Passenger>().empty()) << "passengers left out of their pool";
         EXPECT_FALSE(gc().isVipActivate) << "the VIP booster stays armed";
@@ -314,6 +318,16 @@ protected:
             EXPECT_EQ(std::set<engine::GameObject*>(stack.begin(), stack.end()).size(), stack.size())
                 << name << " returned twice";
         }
+    }
+
+    // Routines running, less the kit's own that it started through its
+    // main-thread dispatcher (the banner's refresh timer goes on after a
+    // play, as on a phone).
+    std::size_t GameRoutines() {
+        std::size_t kit = 0;
+        if (auto* dispatcher = QuorvaneFoundation::Common::QVNMainThreadDispatcher::TryGetInstance())
+            kit = scene.routines().RunningCountOf(dispatcher);
+        return scene.routines().RunningCount() - kit;
     }
 
     std::vector<engine::GameObject*> OpenPopups() {
@@ -419,12 +433,24 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
         PhoneScreen() { engine::Screen::Set(1080, 1920, 420.0f); }
         ~PhoneScreen() { engine::Screen::Set(width, height, dpi); }
     } phone;
+    // The AdMob network as the app installs it, so the HUD's banner really
+    // loads and shows (its stand-in answers from its worker); the primary
+    // network fills nothing, so no full-screen advert breaks into the play.
+    using QuorvaneFoundation::Ads::AdsMediationFactory;
+    platform::admob::MobileAds::Reset();
+    AdsMediationFactory::Install({
+        .makePrimary = nullptr,
+        .makeAdmob = [] { return std::make_unique<QuorvaneFoundation::Ads::AdmobAdsMediation>(); },
+    });
+    struct FactoryReset {
+        ~FactoryReset() { AdsMediationFactory::Reset(); }
+    } factoryReset;
     // The advert controller lives for the whole run (the kit object makes it
     // first, as the game starts); its availability watchdog is not the play's.
     QuorvaneFoundation::Ads::AdsMediationController::Instance();
     scene.Step(scene.fixedStep());
     scene.LoadScene("GamePlay");
-    const std::size_t baseline = scene.routines().RunningCount();
+    const std::size_t baseline = GameRoutines();
     ASSERT_TRUE(Frame());
     ASSERT_TRUE(GameController::Instance);
     ASSERT_TRUE(play().isPlay);
@@ -501,6 +527,7 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
     }
     // The last play is ended too, so even a short run checks an end.
     ASSERT_TRUE(EndPlay(baseline));
+    EXPECT_GT(bannerChecks_, 0) << "the HUD's banner never came up";
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MonkeyTest, ::testing::Range(1, 31),

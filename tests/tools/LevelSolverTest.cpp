@@ -167,8 +167,8 @@ TEST_F(SmallLevels, SlotsOutOfViewAreNamed) {
         EXPECT_EQ(viewFaults(LevelDesigner::SlotRow(open, locked)), "") << open << "+" << locked << " slots";
 
     LevelLayout layout = LevelDesigner::SlotRow(5, 2);
-    layout.vip.position.x = -10.5f;  // half off the left edge
-    layout.slots[6].position.x = 10.5f;  // half off the right edge
+    layout.vip.position.x = -12.5f;  // half off the left edge
+    layout.slots[6].position.x = 12.5f;  // half off the right edge
     EXPECT_EQ(viewFaults(layout), "slot 6 is not wholly in view at 9:16;the VIP slot is not wholly in view at 9:16;");
     layout.slots[6].position.x = 9.3f;
     layout.vip.position.x = -9.3f;

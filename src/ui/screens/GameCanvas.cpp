@@ -1,13 +1,20 @@
 #include "ui/screens/GameCanvas.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "data/SystemData.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/ui/CanvasMapping.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GameCamera.h"
+#include "kit/ads/AdsMediationController.h"
 #include "ui/kit/GameScreen.h"
 #include "ui/kit/PopupText.h"
+#include "ui/screens/BannerPlacements.h"
 #include "ui/screens/BoosterPanel.h"
 #include "ui/screens/CoinPanel.h"
 #include "ui/screens/PlayActions.h"
@@ -47,6 +54,7 @@ void RegisterHudComponents() {
 
 GameCanvas* GameCanvas::Instance() {
     RegisterHudComponents();
+    BannerPlacements::RegisterLayoutComponents();
     return InstanceOf<GameCanvas>("GameCanvas");
 }
 
@@ -58,6 +66,8 @@ PlayActions* GameCanvas::Actions() {
 
 void GameCanvas::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
     textLevelUI = b.Get<engine::Text>("textLevelUI");
+    boosters_ = b.Get<engine::RectTransform>("Boosters");
+    if (boosters_) boostersLayoutY_ = boosters_->anchoredPosition().y;
     b.Operation("OnClickSortBooster", Action(this, &GameCanvas::OnClickSortBooster));
     b.Operation("OnClickShuffleBooster", Action(this, &GameCanvas::OnClickShuffleBooster));
     b.Operation("OnClickVipParking", Action(this, &GameCanvas::OnClickVipParking));
@@ -68,6 +78,60 @@ void GameCanvas::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
 void GameCanvas::Awake() {
     BaseBox::Awake();
     GameScreen::nameScreen = NameScreen::Game;
+}
+
+void GameCanvas::OnEnable() {
+    BaseBox::OnEnable();
+    ListenToBannerHeight();
+}
+
+void GameCanvas::OnDisable() {
+    StopListeningToBannerHeight();
+    BaseBox::OnDisable();
+}
+
+void GameCanvas::LateUpdate() {
+    // The kit may make its controller after the HUD first shows.
+    if (!heightSource_) ListenToBannerHeight();
+    if (engine::CanvasMapping::Current().scale != raiseScale_) RaiseBoosterBarBy(bannerHeightInPixels_);
+}
+
+void GameCanvas::ListenToBannerHeight() {
+    using QuorvaneFoundation::Ads::AdsMediationController;
+    if (!AdsMediationController::HasInstance()) return;
+    AdsMediationController* controller = AdsMediationController::Instance();
+    if (controller == heightSource_) return;
+    StopListeningToBannerHeight();
+    heightSource_ = controller;
+    controller->OnBannerHeightChanged().Add(Action(this, &GameCanvas::OnBannerHeightChanged));
+    RaiseBoosterBarBy(controller->BannerHeightInPixels());
+}
+
+void GameCanvas::StopListeningToBannerHeight() {
+    using QuorvaneFoundation::Ads::AdsMediationController;
+    // A controller destroyed meanwhile took its listeners with it.
+    if (heightSource_ && AdsMediationController::HasInstance() && AdsMediationController::Instance() == heightSource_)
+        heightSource_->OnBannerHeightChanged().Remove(Action(this, &GameCanvas::OnBannerHeightChanged));
+    heightSource_ = nullptr;
+}
+
+void GameCanvas::OnBannerHeightChanged() {
+    if (heightSource_) RaiseBoosterBarBy(heightSource_->BannerHeightInPixels());
+}
+
+void GameCanvas::RaiseBoosterBarBy(float heightInPixels) {
+    if (!std::isfinite(heightInPixels) || heightInPixels < 0) return;
+    const float scale = engine::CanvasMapping::Current().scale;
+    if (!(scale > 0)) return;
+    bannerHeightInPixels_ = heightInPixels;
+    raiseScale_ = scale;
+    boosterBarRaise_ = heightInPixels / scale;
+    if (boosters_) {
+        const glm::vec2 at = boosters_->anchoredPosition();
+        boosters_->SetAnchoredPosition({at.x, boostersLayoutY_ + boosterBarRaise_});
+    }
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* framing = camera->GetComponent<GameCamera>()) framing->SetBottomBarRaise(boosterBarRaise_);
 }
 
 void GameCanvas::Show() {

@@ -2,9 +2,15 @@
 
 #include "data/AudioManager.h"
 #include "game/EventDispatcher.h"
+#include "ui/screens/BannerPlacements.h"
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
+
+PopupFailed* PopupFailed::Instance() {
+    BannerPlacements::RegisterLayoutComponents();
+    return InstanceOf<PopupFailed>("PopupFailed");
+}
 
 void PopupFailed::Show() {
     BaseBox::Show();

@@ -4,7 +4,15 @@
 #include "data/SystemData.h"
 #include "engine/Browser.h"
 #include "ui/kit/ToggleUI.h"
+#include "ui/screens/BannerPlacements.h"
 #include "ui/screens/LegalLinks.h"
+#include "ui/screens/ShowNativeOverlayController.h"
+
+PopupSetting* PopupSetting::Instance() {
+    BannerPlacements::RegisterLayoutComponents();
+    ShowNativeOverlayController::RegisterLayoutComponent();
+    return InstanceOf<PopupSetting>("PopupSetting");
+}
 
 void PopupSetting::BindLayout(GameDevelopmentKit::Scripts::LayoutBinding& b) {
     soundToggle = b.Get<ToggleUI>("soundToggle");

@@ -3,6 +3,10 @@
 // privacy pages. The switches are read back from storage every time the
 // popup opens, so a change made elsewhere shows; they are listened to only
 // while the popup is open.
+//
+// Opened in play, it is the game's pause: its layout puts a small native
+// overlay at the bottom in the banner's place (the HUD's banner is hidden
+// while it shows and comes back when it closes).
 
 #include "ui/kit/BaseBox.h"
 
@@ -10,7 +14,7 @@ class ToggleUI;
 
 class PopupSetting : public GameDevelopmentKit::Scripts::BaseBox {
 public:
-    static PopupSetting* Instance() { return InstanceOf<PopupSetting>("PopupSetting"); }
+    static PopupSetting* Instance();
 
     ToggleUI* soundToggle = nullptr;
     ToggleUI* musicToggle = nullptr;

@@ -16,6 +16,7 @@
 #include "game/EventDispatcher.h"
 #include "ui/kit/UIAnimation.h"
 #include "ui/kit/UIInputGate.h"
+#include "ui/screens/BannerPlacements.h"
 #include "ui/screens/CoinPanel.h"
 #include "ui/screens/QVNVideoAdLayout.h"
 #include "ui/screens/RewardArrow.h"
@@ -29,6 +30,7 @@ PopupWin* PopupWin::Instance() {
     ShowRewardedController::RegisterLayoutComponent();
     RewardArrow::RegisterLayoutComponent();
     QVNVideoAdLayout::RegisterLayoutComponent();
+    BannerPlacements::RegisterLayoutComponents();
     return InstanceOf<PopupWin>("PopupWin");
 }
 
