@@ -33,11 +33,11 @@ Driver& D() {
 
 // Held by a scene's hook; the scene destroys its hooks when it goes, which
 // tells the driver the scene is gone.
-struct SceneToken {
-    explicit SceneToken(Scene* s) : scene(s) {}
-    SceneToken(const SceneToken&) = delete;
-    SceneToken& operator=(const SceneToken&) = delete;
-    ~SceneToken() { std::erase(D().scenes, scene); }
+struct WebSceneToken {
+    explicit WebSceneToken(Scene* s) : scene(s) {}
+    WebSceneToken(const WebSceneToken&) = delete;
+    WebSceneToken& operator=(const WebSceneToken&) = delete;
+    ~WebSceneToken() { std::erase(D().scenes, scene); }
     Scene* scene;
 };
 
@@ -46,7 +46,7 @@ struct SceneToken {
 void WebRequests::Attach(Scene& scene) {
     Driver& d = D();
     if (std::find(d.scenes.begin(), d.scenes.end(), &scene) != d.scenes.end()) return;
-    auto token = std::make_shared<SceneToken>(&scene);
+    auto token = std::make_shared<WebSceneToken>(&scene);
     scene.AddHook(Scene::Phase::EarlyUpdate, [token] {
         (void)token;
         WebRequests::Poll();

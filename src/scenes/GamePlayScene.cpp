@@ -135,7 +135,7 @@ engine::ParticleSystem* MakeEffect(const std::string& name, const std::string& k
     return ps;
 }
 
-void Build(engine::Scene&) {
+void BuildGamePlay(engine::Scene&) {
     SceneValues values = LoadValues();
     GameLayer::RegisterLayers();
     GamePlayActions::Install();
@@ -251,5 +251,5 @@ void GamePlayScene::Register() {
     GamePrefabs::Register();
     LevelPrefabs::RegisterAll();
     LevelPrefabs::SetSlotFactory(LevelPrefabs::SlotFactory(&MakeSlot));
-    engine::Scene::RegisterBuilder(GameConstants::SCENE_NAME_GAME_PLAY, &Build);
+    engine::Scene::RegisterBuilder(GameConstants::SCENE_NAME_GAME_PLAY, &BuildGamePlay);
 }

@@ -26,7 +26,7 @@ void CreateKitObject() {
         ->AddComponent<QuorvaneFoundation::QuorvaneSDK>();
 }
 
-void Build(engine::Scene&) {
+void BuildLoading(engine::Scene&) {
     CreateKitObject();
     // The app-open advert offered at the end of loading is pressed here.
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -62,7 +62,7 @@ void LoadingScene::Register() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    engine::Scene::RegisterBuilder(kSceneName, &Build);
+    engine::Scene::RegisterBuilder(kSceneName, &BuildLoading);
 }
 
 void LoadingScene::StartKitWithoutScreen() {

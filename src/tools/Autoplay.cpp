@@ -39,7 +39,7 @@ namespace {
 constexpr float kSamePlace = 0.02f;
 // A belt vehicle is tapped only this far inside the lot's side edges, so
 // that its whole box stands on ground the exit rule treats as the lot.
-constexpr float kBeltMargin = 1.0f;
+constexpr float kBeltTapMargin = 1.0f;
 
 const LevelModel::Vehicle& VehicleOf(const LevelModel& m, const LevelPlay::VehicleRef& ref) {
     const auto group = static_cast<std::size_t>(ref.group), index = static_cast<std::size_t>(ref.index);
@@ -131,8 +131,8 @@ private:
             why = "its belt is not in the scene";
             return nullptr;
         }
-        const float lo = std::max(belt.entryX, LotExit::kLeft + kBeltMargin);
-        const float hi = std::min(belt.exitX, LotExit::kRight) - kBeltMargin;
+        const float lo = std::max(belt.entryX, LotExit::kLeft + kBeltTapMargin);
+        const float hi = std::min(belt.exitX, LotExit::kRight) - kBeltTapMargin;
         for (LevelVehicle* car : real->carsShow) {
             auto* v = dynamic_cast<BusMovement*>(car);
             if (!v || v->indexInConveyorBelt != ref.index || v->id != color || !GameDriver::StandingStill(*v)) continue;

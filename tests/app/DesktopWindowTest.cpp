@@ -71,8 +71,10 @@ TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
         Uint32 at;  // milliseconds after the start
         bool quit;
     };
-    // The loading screen hands over to play within about a second.
-    static constexpr Plan kPlan[] = {{3000, false}, {4000, false}, {5000, true}};
+    // The loading screen hands over to play by its 5 s limit and 0.75 s of
+    // quick fill at the latest, however slowly a busy machine draws; a first
+    // start usually leaves at about 2.75 s, which is too close to time by.
+    static constexpr Plan kPlan[] = {{6500, false}, {7500, false}, {8500, true}};
     std::vector<SDL_TimerID> timers;
     for (const Plan& step : kPlan) {
         timers.push_back(SDL_AddTimer(

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/admob/BannerView.h"
+#include "platform/admob/DeviceScale.h"
 #include "platform/admob/NativeOverlayAd.h"
 #include "platform/levelplay/LevelPlayBannerAd.h"
 #include "platform/standin/StandInBackend.h"
@@ -22,8 +23,6 @@
 
 namespace platform::admob {
 namespace {
-
-float DeviceScale() { return engine::Screen::dpi() / 160.0f; }
 
 // The lower-left corner of a w x h panel at a standard position.
 glm::vec2 Corner(AdPosition position, float w, float h) {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "platform/admob/AdPlaceholders.h"
 #include "platform/admob/CallHandler.h"
+#include "platform/admob/DeviceScale.h"
 #include "platform/admob/StandInSettings.h"
 
 namespace platform::admob {
@@ -21,8 +22,6 @@ Registry& Views() {
     static Registry registry;
     return registry;
 }
-
-float DeviceScale() { return engine::Screen::dpi() / 160.0f; }
 
 // A size the screen can hold: 0 becomes the standard banner, anything
 // larger than the screen is cut to it. One warning when it was changed.

@@ -16,7 +16,7 @@ struct ShowingSlot {
     std::weak_ptr<FullScreenAd> ad;
 };
 
-ShowingSlot& Slot() {
+ShowingSlot& FullScreenSlot() {
     static ShowingSlot slot;
     return slot;
 }
@@ -125,8 +125,8 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {
     screen_ = standin::TestAdvert::Current();
     onScreen_ = true;
     {
-        std::lock_guard lock(Slot().mutex);
-        Slot().ad = weak_from_this();
+        std::lock_guard lock(FullScreenSlot().mutex);
+        FullScreenSlot().ad = weak_from_this();
     }
     const AdValue paid{settings.For(format_).paidMicros, settings.currency};
     Post(settings.impressionLatency, [paid](FullScreenAd& ad) {
@@ -140,8 +140,8 @@ void FullScreenAd::Close() {
 }
 
 std::shared_ptr<FullScreenAd> FullScreenAd::Showing() {
-    std::lock_guard lock(Slot().mutex);
-    auto ad = Slot().ad.lock();
+    std::lock_guard lock(FullScreenSlot().mutex);
+    auto ad = FullScreenSlot().ad.lock();
     return ad && ad->onScreen_ && !ad->destroyed_ ? ad : nullptr;
 }
 

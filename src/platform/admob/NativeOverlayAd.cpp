@@ -18,7 +18,7 @@ struct VisibleSlot {
     std::weak_ptr<NativeOverlayAd> ad;
 };
 
-VisibleSlot& Slot() {
+VisibleSlot& OverlaySlot() {
     static VisibleSlot slot;
     return slot;
 }
@@ -85,8 +85,8 @@ void NativeOverlayAd::RenderTemplate(const NativeTemplateStyle& style, AdPositio
 void NativeOverlayAd::Show() {
     if (destroyed_ || !rendered_) return;
     visible_ = true;
-    std::lock_guard lock(Slot().mutex);
-    Slot().ad = weak_from_this();
+    std::lock_guard lock(OverlaySlot().mutex);
+    OverlaySlot().ad = weak_from_this();
 }
 
 void NativeOverlayAd::Hide() { visible_ = false; }
@@ -105,8 +105,8 @@ float NativeOverlayAd::GetTemplateWidthInPixels() const {
 }
 
 std::shared_ptr<NativeOverlayAd> NativeOverlayAd::Visible() {
-    std::lock_guard lock(Slot().mutex);
-    auto ad = Slot().ad.lock();
+    std::lock_guard lock(OverlaySlot().mutex);
+    auto ad = OverlaySlot().ad.lock();
     return ad && ad->visible_ && !ad->destroyed_ ? ad : nullptr;
 }
 

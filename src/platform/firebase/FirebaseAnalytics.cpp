@@ -12,14 +12,14 @@
 namespace platform::firebase {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-Json ParametersJson(std::span<const Parameter> parameters) {
-    Json list = Json::array();
+OrderedJson ParametersJson(std::span<const Parameter> parameters) {
+    OrderedJson list = OrderedJson::array();
     for (const auto& p : parameters) {
-        Json value;
+        OrderedJson value;
         std::visit([&value](const auto& v) { value = v; }, p.value);
-        list.push_back(Json::array({p.Name, value}));
+        list.push_back(OrderedJson::array({p.Name, value}));
     }
     return list;
 }

@@ -25,7 +25,7 @@ struct LevelPlayBannerAd::State {
 
 namespace {
 
-using State = LevelPlayBannerAd::State;
+using BannerState = LevelPlayBannerAd::State;
 
 std::vector<const LevelPlayBannerAd*>& AliveList() {
     static std::vector<const LevelPlayBannerAd*> alive;
@@ -42,7 +42,7 @@ StandInFormat FormatOf(const LevelPlayAdSize& size) {
 
 LevelPlayBannerAd::LevelPlayBannerAd(std::string adUnitId, LevelPlayAdSize size, LevelPlayBannerPosition position,
                                      std::string placementName, bool displayOnLoad, bool respectSafeArea)
-    : state_(std::make_shared<State>()) {
+    : state_(std::make_shared<BannerState>()) {
     (void)respectSafeArea;  // the stand-in's screen has no cut-outs
     state_->adUnitId = std::move(adUnitId);
     state_->size = size;
@@ -66,7 +66,7 @@ void LevelPlayBannerAd::LoadAd() {
     const LoadOutcome outcome =
         LevelPlay::IsInitialized() ? StandInSettings::NextOutcome(format) : LoadOutcome::NoFill;
     if (outcome == LoadOutcome::Timeout) return;
-    std::shared_ptr<State> state = state_;
+    std::shared_ptr<BannerState> state = state_;
     if (outcome == LoadOutcome::NoFill) {
         LevelPlayAdError error{LevelPlay::IsInitialized() ? LevelPlayAdError::kNoFill
                                                           : LevelPlayAdError::kNotInitialized,

@@ -26,10 +26,10 @@ struct LevelPlayInterstitialAd::State {
 
 namespace {
 
-using State = LevelPlayInterstitialAd::State;
+using InterstitialState = LevelPlayInterstitialAd::State;
 
 // Runs `notify` on the notification thread while the object lives.
-void NotifyWhileAlive(const std::shared_ptr<State>& state, double delay, std::function<void(State&)> notify,
+void NotifyWhileAlive(const std::shared_ptr<InterstitialState>& state, double delay, std::function<void(InterstitialState&)> notify,
                       bool isShowOutcome = false) {
     detail::Notify(
         delay,
@@ -39,16 +39,16 @@ void NotifyWhileAlive(const std::shared_ptr<State>& state, double delay, std::fu
         isShowOutcome);
 }
 
-void NotifyDisplayFailed(const std::shared_ptr<State>& state, const LevelPlayAdInfo& info, int code,
+void NotifyDisplayFailed(const std::shared_ptr<InterstitialState>& state, const LevelPlayAdInfo& info, int code,
                          std::string message) {
     LevelPlayAdError error{code, std::move(message), state->adUnitId};
     NotifyWhileAlive(
-        state, 0, [info, error](State& s) { s.onAdDisplayFailed.Invoke(info, error); }, true);
+        state, 0, [info, error](InterstitialState& s) { s.onAdDisplayFailed.Invoke(info, error); }, true);
 }
 
 }  // namespace
 
-LevelPlayInterstitialAd::LevelPlayInterstitialAd(std::string adUnitId) : state_(std::make_shared<State>()) {
+LevelPlayInterstitialAd::LevelPlayInterstitialAd(std::string adUnitId) : state_(std::make_shared<InterstitialState>()) {
     state_->adUnitId = std::move(adUnitId);
 }
 
@@ -59,7 +59,7 @@ void LevelPlayInterstitialAd::LoadAd() {
     const std::uint64_t serial = ++state_->loadSerial;
     if (!LevelPlay::IsInitialized()) {
         LevelPlayAdError error{LevelPlayAdError::kNotInitialized, "LevelPlay is not initialised", state_->adUnitId};
-        NotifyWhileAlive(state_, 0, [error](State& s) { s.onAdLoadFailed.Invoke(error); });
+        NotifyWhileAlive(state_, 0, [error](InterstitialState& s) { s.onAdLoadFailed.Invoke(error); });
         return;
     }
     const LoadOutcome outcome = StandInSettings::NextOutcome(StandInFormat::Interstitial);
@@ -67,7 +67,7 @@ void LevelPlayInterstitialAd::LoadAd() {
     const double latency = settings.LoadDelay();
     if (outcome == LoadOutcome::NoFill) {
         LevelPlayAdError error{LevelPlayAdError::kNoFill, "no fill", state_->adUnitId};
-        NotifyWhileAlive(state_, latency, [error, serial](State& s) {
+        NotifyWhileAlive(state_, latency, [error, serial](InterstitialState& s) {
             if (serial != s.loadSerial) return;
             s.loaded = false;
             s.onAdLoadFailed.Invoke(error);
@@ -76,7 +76,7 @@ void LevelPlayInterstitialAd::LoadAd() {
     }
     LevelPlayAdInfo info = detail::MakeAdInfo(StandInFormat::Interstitial, state_->adUnitId, "");
     NotifyWhileAlive(state_, latency,
-                     [info, serial, displayFails = outcome == LoadOutcome::DisplayFailed](State& s) {
+                     [info, serial, displayFails = outcome == LoadOutcome::DisplayFailed](InterstitialState& s) {
                          if (serial != s.loadSerial) return;
                          s.loaded = true;
                          s.displayFails = displayFails;
@@ -104,13 +104,13 @@ void LevelPlayInterstitialAd::ShowAd(const std::string& placementName) {
     request.autoClose = settings.autoClose;
     request.pauseGame = detail::PausesGame();
     request.onClosed = [state = state_, info] {
-        NotifyWhileAlive(state, 0, [info](State& s) { s.onAdClosed.Invoke(info); }, true);
+        NotifyWhileAlive(state, 0, [info](InterstitialState& s) { s.onAdClosed.Invoke(info); }, true);
     };
     if (state_->displayFails || !standin::TestAdvert::Show(std::move(request))) {
         NotifyDisplayFailed(state_, info, LevelPlayAdError::kShowFailed, "the interstitial failed to display");
         return;
     }
-    NotifyWhileAlive(state_, 0, [info](State& s) { s.onAdDisplayed.Invoke(info); });
+    NotifyWhileAlive(state_, 0, [info](InterstitialState& s) { s.onAdDisplayed.Invoke(info); });
     detail::NotifyImpression(StandInFormat::Interstitial, placementName);
 }
 

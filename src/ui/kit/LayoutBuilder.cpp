@@ -283,10 +283,10 @@ void AddAnimation(const Json& node, engine::GameObject& root) {
     for (engine::Text* text : animation->listText) text->SetAlpha(0.0f);
 }
 
-engine::GameObject* FindNamed(engine::GameObject& object, std::string_view name) {
+engine::GameObject* FindInLayout(engine::GameObject& object, std::string_view name) {
     if (object.name() == name) return &object;
     for (const auto& child : object.children())
-        if (engine::GameObject* found = FindNamed(*child, name)) return found;
+        if (engine::GameObject* found = FindInLayout(*child, name)) return found;
     return nullptr;
 }
 
@@ -470,7 +470,7 @@ ButtonPreset LayoutBuilder::Preset(const Json& node) {
 }
 
 engine::GameObject& LayoutBuilder::Named(engine::GameObject& root, std::string_view name) {
-    if (engine::GameObject* found = FindNamed(root, name)) return *found;
+    if (engine::GameObject* found = FindInLayout(root, name)) return *found;
     throw LayoutError("no widget named " + Quoted(name));
 }
 
