@@ -67,39 +67,56 @@ TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
     // No app-open advert after the loading screen: it would take the first Escape.
     std::ofstream(dir / "data" / "sandbox.json") << R"({"admob": {"app_open_fill": 0}})";
 
+    // The keys wait for play: the loading screen's length in real time
+    // depends on how fast a busy machine draws. An SDL timer thread polls the
+    // trace (flushed line by line) for the play event, then presses Escape,
+    // Escape again a second later, and closes the window a second after that.
     struct Plan {
-        Uint32 at;  // milliseconds after the start
-        bool quit;
+        std::filesystem::path trace;
+        int ticksSincePlay = -1;  // 250 ms ticks; -1 until play began
     };
-    // The loading screen hands over to play by its 5 s limit and 0.75 s of
-    // quick fill at the latest, however slowly a busy machine draws; a first
-    // start usually leaves at about 2.75 s, which is too close to time by.
-    static constexpr Plan kPlan[] = {{6500, false}, {7500, false}, {8500, true}};
-    std::vector<SDL_TimerID> timers;
-    for (const Plan& step : kPlan) {
-        timers.push_back(SDL_AddTimer(
-            step.at,
-            [](Uint32, void* param) -> Uint32 {
-                SDL_Event event{};
-                if (static_cast<const Plan*>(param)->quit) {
-                    event.type = SDL_QUIT;
-                } else {
-                    event.type = SDL_KEYDOWN;
-                    event.key.keysym.sym = SDLK_ESCAPE;
-                    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-                }
-                SDL_PushEvent(&event);
-                return 0;
-            },
-            const_cast<Plan*>(&step)));
-    }
+    static constexpr Uint32 kTickMs = 250;
+    static constexpr int kGiveUpTicks = 120;  // 30 s: quit, and the checks below fail
+    Plan plan{dir / "trace.jsonl"};
+    int ticks = 0;
+    struct Shared {
+        Plan* plan;
+        int* ticks;
+    } shared{&plan, &ticks};
+    const SDL_TimerID timer = SDL_AddTimer(
+        kTickMs,
+        [](Uint32 interval, void* param) -> Uint32 {
+            auto& [p, ticks] = *static_cast<Shared*>(param);
+            ++*ticks;
+            if (p->ticksSincePlay < 0) {
+                std::ifstream in(p->trace);
+                for (std::string line; std::getline(in, line);)
+                    if (line.find("\"type\":\"event\"") != std::string::npos &&
+                        line.find("\"id\":\"PlayGame\"") != std::string::npos)
+                        p->ticksSincePlay = 0;
+            } else {
+                ++p->ticksSincePlay;
+            }
+            SDL_Event event{};
+            const int t = p->ticksSincePlay;
+            if (t == 4 || t == 8) {
+                event.type = SDL_KEYDOWN;
+                event.key.keysym.sym = SDLK_ESCAPE;
+                event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            } else if (t == 12 || *ticks >= kGiveUpTicks) {
+                event.type = SDL_QUIT;
+            }
+            if (event.type != 0) SDL_PushEvent(&event);
+            return event.type == SDL_QUIT ? 0 : interval;
+        },
+        &shared);
     PlayOptions play;
     play.common.dataDir = dir / "data";
     play.trace = dir / "trace.jsonl";
     play.seed = 1;
     DesktopOptions desktop;
     EXPECT_EQ(DesktopGame::Run(play, desktop), 0);  // quits SDL on its way out
-    (void)timers;
+    (void)timer;
 
     std::ifstream in(play.trace);
     std::vector<std::string> back;
