@@ -86,8 +86,8 @@ TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
     const SDL_TimerID timer = SDL_AddTimer(
         kTickMs,
         [](Uint32 interval, void* param) -> Uint32 {
-            auto& [p, ticks] = *static_cast<Shared*>(param);
-            ++*ticks;
+            auto& [p, count] = *static_cast<Shared*>(param);
+            ++*count;
             if (p->ticksSincePlay < 0) {
                 std::ifstream in(p->trace);
                 for (std::string line; std::getline(in, line);)
@@ -103,7 +103,7 @@ TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
                 event.type = SDL_KEYDOWN;
                 event.key.keysym.sym = SDLK_ESCAPE;
                 event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-            } else if (t == 12 || *ticks >= kGiveUpTicks) {
+            } else if (t == 12 || *count >= kGiveUpTicks) {
                 event.type = SDL_QUIT;
             }
             if (event.type != 0) SDL_PushEvent(&event);
