@@ -1,6 +1,8 @@
 // A flushed batch draws opaque runs unblended and translucent runs blended;
 // the picture must be the one a single blended draw of the whole batch gives.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -85,3 +87,42 @@ TEST(GeometryBatchFlush, AnotherBlendModeAppliesToOpaqueTrianglesToo) {
 }
 
 }  // namespace
+
+// A rounded panel pieced from rectangles and quarter pies left 1-px seams
+// where the software renderer's quad and triangle paths met at fractional
+// edges, and the backdrop showed through beside a corner. Every pixel well
+// inside the shape must be filled.
+TEST(GeometryBatchRoundedRect, LeavesNoSeamBetweenItsPiecesAtFractionalPositions) {
+    struct Case {
+        float loX, loY, hiX, hiY, radius;
+    };
+    static constexpr Case kCases[] = {
+        {4.0f, 4.0f, 60.0f, 60.0f, 10.0f},   {3.3f, 5.7f, 58.6f, 41.2f, 13.9f}, {6.5f, 2.5f, 61.5f, 57.5f, 7.5f},
+        {2.8f, 9.1f, 44.4f, 62.2f, 14.35f}, {7.9f, 3.6f, 52.05f, 33.3f, 4.45f},
+    };
+    for (const Case& c : kCases) {
+        SoftwareCanvas canvas;
+        ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+        GeometryBatch batch;
+        batch.RoundedRect({c.loX, c.loY}, {c.hiX, c.hiY}, c.radius, {255, 246, 229, 255});
+        ASSERT_TRUE(batch.Flush(canvas.renderer));
+        const std::vector<std::uint8_t> pixels = canvas.Pixels();
+        int holes = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                // Distance from the pixel's centre to the shape's outline, inside positive.
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float qx = std::max(std::max(c.loX + c.radius - px, px - (c.hiX - c.radius)), 0.0f);
+                const float qy = std::max(std::max(c.loY + c.radius - py, py - (c.hiY - c.radius)), 0.0f);
+                const bool inCorner = qx > 0 && qy > 0;
+                const float inside = inCorner ? c.radius - std::hypot(qx, qy)
+                                              : std::min(std::min(px - c.loX, c.hiX - px), std::min(py - c.loY, c.hiY - py));
+                if (inside < 1.5f) continue;
+                const std::uint8_t* p = &pixels[static_cast<std::size_t>(y) * canvas.surface->pitch + 4 * x];
+                if (p[0] != 255 || p[1] != 246 || p[2] != 229) ++holes;
+            }
+        }
+        EXPECT_EQ(holes, 0) << "rounded rect (" << c.loX << ", " << c.loY << ")-(" << c.hiX << ", " << c.hiY
+                            << ") radius " << c.radius;
+    }
+}

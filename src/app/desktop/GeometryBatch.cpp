@@ -63,14 +63,25 @@ void GeometryBatch::RoundedRect(glm::vec2 lo, glm::vec2 hi, float radius, SDL_Co
     glm::vec2 size = hi - lo;
     float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
     if (r < 0.5f) return Rect(lo, hi, color);
-    Rect({lo.x + r, lo.y}, {hi.x - r, hi.y}, color);
-    Rect({lo.x, lo.y + r}, {lo.x + r, hi.y - r}, color);
-    Rect({hi.x - r, lo.y + r}, {hi.x, hi.y - r}, color);
+    // One fan from the middle over the whole outline, not rectangles beside
+    // quarter pies: SDL's software renderer fills an axis-aligned quad by its
+    // own rounding and a triangle by its fill rule, and where the two met at
+    // a fractional edge each left the same pixel column to the other, so the
+    // backdrop showed through as a 1-px line beside a corner.
     const float quarter = 0.25f * kTwoPi;
-    Pie({hi.x - r, lo.y + r}, {r, r}, 0.0f, quarter, color);
-    Pie({hi.x - r, hi.y - r}, {r, r}, quarter, quarter, color);
-    Pie({lo.x + r, hi.y - r}, {r, r}, 2 * quarter, quarter, color);
-    Pie({lo.x + r, lo.y + r}, {r, r}, 3 * quarter, quarter, color);
+    const int segments = std::max(2, static_cast<int>(SegmentsFor(r) * 0.25f) + 1);
+    const glm::vec2 corners[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
+    const int hub = Vertex(0.5f * (lo + hi), color);
+    const int first = static_cast<int>(vertices_.size());
+    for (int c = 0; c < 4; ++c) {
+        for (int s = 0; s <= segments; ++s) {
+            const float a = quarter * (static_cast<float>(c) + static_cast<float>(s) / static_cast<float>(segments));
+            Vertex(corners[c] + glm::vec2(std::sin(a) * r, -std::cos(a) * r), color);
+        }
+    }
+    const int last = static_cast<int>(vertices_.size()) - 1;
+    for (int v = first; v < last; ++v) indices_.insert(indices_.end(), {hub, v, v + 1});
+    indices_.insert(indices_.end(), {hub, last, first});
 }
 
 void GeometryBatch::Ring(glm::vec2 center, float radius, float width, SDL_Color color) {
