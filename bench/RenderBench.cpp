@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "app/desktop/FrameRenderer.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "ui/screens/FirstTimeHelp.h"
 
 namespace {
 
@@ -36,6 +38,22 @@ std::filesystem::path ScratchData(const char* name) {
     return dir;
 }
 
+GameHostOptions Level30Options(const char* scratch) {
+    GameHostOptions options;
+    options.dataDir = ScratchData(scratch);
+    return options;
+}
+
+// Opens level 30 with the given first-time help already seen and plays it
+// for `seconds` of game time.
+void StartLevel30(GameHost& host, double seconds, std::initializer_list<const char*> helpSeen) {
+    host.Open();
+    engine::Prefs::SetInt("Level", 30);
+    for (const char* key : helpSeen) engine::Prefs::SetInt(key, 1);
+    host.Start(1);
+    host.RunFor(seconds);
+}
+
 void BM_DrawLevel30(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     InstallGameSubsystems();
@@ -44,13 +62,10 @@ void BM_DrawLevel30(benchmark::State& state) {
         return;
     }
     SoftwareOutput output;
-    GameHostOptions options;
-    options.dataDir = ScratchData("curbside-render-bench");
-    GameHost host(std::move(options));
-    host.Open();
-    engine::Prefs::SetInt("Level", 30);
-    host.Start(1);
-    host.RunFor(4.0);  // the queue has filled
+    GameHost host(Level30Options("curbside-render-bench"));
+    // The level in play, not its first-time help cards over it.
+    StartLevel30(host, 4.0, {FirstTimeHelp::kGarageShownKey, FirstTimeHelp::kBeltShownKey,
+                             FirstTimeHelp::kLockedSlotShownKey});  // the queue has filled
     FrameRenderer frame;
     frame.Open(output.renderer);
     frame.Draw(host.scene(), 540, 960);  // warms the text cache
@@ -83,13 +98,8 @@ void BM_IdleFrameLevel30(benchmark::State& state) {
         return;
     }
     SoftwareOutput output;
-    GameHostOptions options;
-    options.dataDir = ScratchData("curbside-idle-bench");
-    GameHost host(std::move(options));
-    host.Open();
-    engine::Prefs::SetInt("Level", 30);
-    host.Start(1);
-    host.RunFor(6.0);  // past the entrance; the help card is up
+    GameHost host(Level30Options("curbside-idle-bench"));
+    StartLevel30(host, 6.0, {});  // past the entrance; the help card is up
     FrameRenderer frame;
     frame.Open(output.renderer);
     frame.DrawChanges(host.scene(), 540, 960);
