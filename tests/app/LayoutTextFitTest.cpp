@@ -114,4 +114,31 @@ TEST_F(LayoutTextFit, EveryTextFitsItsRectAtBothScreenSizes) {
     EXPECT_GT(checked, 100);
 }
 
+// A popup's title fits inside its title bar only when its own rectangle is
+// the bar's inside: a "stretch" with a "size" made it the bar plus that size,
+// so the fit above never shrank a long "LEVEL 12 COMPLETE!" and it ran past
+// both ends of the bar.
+TEST_F(LayoutTextFit, EveryPopupTitleLiesInsideItsTitleBar) {
+    int titles = 0;
+    for (const char* layout : kLayouts) {
+        engine::GameObject* root = LayoutBuilder::Build(layout);
+        ASSERT_NE(root, nullptr) << layout;
+        std::vector<engine::Text*> labels;
+        root->GetComponentsInChildren(labels, true);
+        for (engine::Text* label : labels) {
+            engine::GameObject* bar = label->gameObject().parent();
+            if (label->gameObject().name() != "title" || !bar || bar->name() != "titleBar") continue;
+            ++titles;
+            const engine::Rect title = label->rectTransform().canvasRect();
+            const engine::Rect inside = bar->GetComponent<engine::RectTransform>()->canvasRect();
+            EXPECT_GE(title.x, inside.x - 0.01f) << layout;
+            EXPECT_GE(title.y, inside.y - 0.01f) << layout;
+            EXPECT_LE(title.x + title.width, inside.x + inside.width + 0.01f) << layout;
+            EXPECT_LE(title.y + title.height, inside.y + inside.height + 0.01f) << layout;
+        }
+        engine::GameObject::Destroy(root);
+    }
+    EXPECT_GE(titles, 9);
+}
+
 }  // namespace
