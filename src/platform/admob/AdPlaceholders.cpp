@@ -1,6 +1,7 @@
 #include "platform/admob/AdPlaceholders.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -150,8 +151,10 @@ void AdPlaceholders::Place(Panel& panel, const engine::Rect& screenRect, const s
     rect->SetPivot({0, 0});
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(lowerLeft);
-    panel.label->SetText(text);
-    panel.label->SetFontSize(std::clamp(static_cast<int>(size.y * 0.35f), 12, 40));
+    // Set only on a change: each set makes the label fit its text again.
+    if (panel.label->text() != text) panel.label->SetText(text);
+    const int fontSize = std::clamp(static_cast<int>(size.y * 0.35f), 12, 40);
+    if (panel.label->fontSize() != fontSize) panel.label->SetFontSize(fontSize);
     panel.collapse->SetActive(collapsible);
     if (collapsible) {
         auto* button = panel.collapse->GetComponent<engine::RectTransform>();
@@ -165,27 +168,35 @@ void AdPlaceholders::Place(Panel& panel, const engine::Rect& screenRect, const s
 
 void AdPlaceholders::LateUpdate() {
     for (Panel& panel : panels_) panel.used = false;
-    for (const auto& view : BannerView::LiveViews()) {
+    BannerView::LiveViews(liveViews_);
+    for (const auto& view : liveViews_) {
         if (!view->IsVisible() || !view->IsLoaded()) continue;
         Panel& panel = PanelFor(view.get());
         const std::size_t index = static_cast<std::size_t>(&panel - panels_.data());
         collapseTargets_[index] = view;
         const AdSize size = view->Size();
-        const std::string text = view->IsMediumRectangle()
-                                     ? fmt::format("AdMob MREC {} x {}", size.Width, size.Height)
-                                     : fmt::format("AdMob {}banner {} x {}", view->IsExpanded() ? "collapsible " : "",
-                                                   size.Width, size.Height);
-        Place(panel, PanelRect(*view), text, view->IsExpanded());
+        label_.clear();
+        if (view->IsMediumRectangle())
+            fmt::format_to(std::back_inserter(label_), "AdMob MREC {} x {}", size.Width, size.Height);
+        else
+            fmt::format_to(std::back_inserter(label_), "AdMob {}banner {} x {}",
+                           view->IsExpanded() ? "collapsible " : "", size.Width, size.Height);
+        Place(panel, PanelRect(*view), label_, view->IsExpanded());
     }
+    liveViews_.clear();  // holds no view past the frame
     for (const levelplay::LevelPlayBannerAd* banner : levelplay::LevelPlayBannerAd::Alive()) {
         if (!banner->IsVisible()) continue;
         Panel& panel = PanelFor(banner);
         const levelplay::LevelPlayAdSize& size = banner->Size();
-        Place(panel, PanelRect(*banner), fmt::format("LevelPlay banner {} x {}", size.Width(), size.Height()), false);
+        label_.clear();
+        fmt::format_to(std::back_inserter(label_), "LevelPlay banner {} x {}", size.Width(), size.Height());
+        Place(panel, PanelRect(*banner), label_, false);
     }
     if (auto overlay = NativeOverlayAd::Visible()) {
         Panel& panel = PanelFor(overlay.get());
-        Place(panel, PanelRect(*overlay), fmt::format("AdMob native overlay ({})", overlay->Style().TemplateId), false);
+        label_.clear();
+        fmt::format_to(std::back_inserter(label_), "AdMob native overlay ({})", overlay->Style().TemplateId);
+        Place(panel, PanelRect(*overlay), label_, false);
     }
     for (Panel& panel : panels_) {
         if (panel.used) continue;

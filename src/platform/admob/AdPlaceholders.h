@@ -16,6 +16,7 @@
 // first view or overlay appears in a scene.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -68,6 +69,9 @@ private:
 
     std::vector<Panel> panels_;
     std::vector<std::weak_ptr<BannerView>> collapseTargets_;  // by panel index
+    // Kept between frames so that a steady frame allocates nothing.
+    std::vector<std::shared_ptr<BannerView>> liveViews_;
+    std::string label_;
     static inline AdPlaceholders* s_instance = nullptr;
 };
 

@@ -70,12 +70,17 @@ std::shared_ptr<BannerView> BannerView::Register(std::shared_ptr<BannerView> vie
 }
 
 std::vector<std::shared_ptr<BannerView>> BannerView::LiveViews() {
-    std::lock_guard lock(Views().mutex);
     std::vector<std::shared_ptr<BannerView>> live;
-    for (const auto& v : Views().views) {
-        if (auto view = v.lock(); view && !view->destroyed_) live.push_back(std::move(view));
-    }
+    LiveViews(live);
     return live;
+}
+
+void BannerView::LiveViews(std::vector<std::shared_ptr<BannerView>>& out) {
+    out.clear();
+    std::lock_guard lock(Views().mutex);
+    for (const auto& v : Views().views) {
+        if (auto view = v.lock(); view && !view->destroyed_) out.push_back(std::move(view));
+    }
 }
 
 void BannerView::Post(double delay, std::function<void(BannerView&)> work) {

@@ -65,6 +65,8 @@ public:
 
     // The views not destroyed, oldest first, for the front end.
     static std::vector<std::shared_ptr<BannerView>> LiveViews();
+    // The same into `out`, whose storage is reused: a caller every frame allocates nothing.
+    static void LiveViews(std::vector<std::shared_ptr<BannerView>>& out);
 
     BannerView(std::string adUnitId, AdSize size, AdPosition position, std::optional<glm::ivec2> custom);
 

@@ -111,6 +111,6 @@ bool LevelPlayBannerAd::IsDestroyed() const { return !state_->alive; }
 engine::CallbackList<const LevelPlayAdInfo&>& LevelPlayBannerAd::OnAdLoaded() { return state_->onAdLoaded; }
 engine::CallbackList<const LevelPlayAdError&>& LevelPlayBannerAd::OnAdLoadFailed() { return state_->onAdLoadFailed; }
 
-std::vector<const LevelPlayBannerAd*> LevelPlayBannerAd::Alive() { return AliveList(); }
+const std::vector<const LevelPlayBannerAd*>& LevelPlayBannerAd::Alive() { return AliveList(); }
 
 }  // namespace platform::levelplay

@@ -46,7 +46,7 @@ public:
 
     // Every banner object alive, oldest first: for tests and the desktop's
     // placeholder panels. Main thread.
-    static std::vector<const LevelPlayBannerAd*> Alive();
+    static const std::vector<const LevelPlayBannerAd*>& Alive();
 
     struct State;
 
