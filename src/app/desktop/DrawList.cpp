@@ -180,7 +180,7 @@ bool DrawList::SameSettings(const Command& a, const Command& b) {
 }
 
 SDL_Rect DrawList::TriangleBounds(const Command& c, int triangle) const {
-    const int* idx = &indices_[static_cast<std::size_t>(c.firstIndex + 3 * triangle)];
+    const int* idx = indices_.data() + (c.firstIndex + 3 * triangle);
     const SDL_FPoint a = vertices_[static_cast<std::size_t>(c.firstVertex + idx[0])].position;
     const SDL_FPoint b = vertices_[static_cast<std::size_t>(c.firstVertex + idx[1])].position;
     const SDL_FPoint d = vertices_[static_cast<std::size_t>(c.firstVertex + idx[2])].position;
@@ -210,7 +210,7 @@ unsigned SharingPattern(const int* idx, const int* before) {
 }  // namespace
 
 void DrawList::Chain(const Command& c, int triangle, int& first, int& last) const {
-    const int* idx = &indices_[static_cast<std::size_t>(c.firstIndex)];
+    const int* idx = indices_.data() + c.firstIndex;
     const int triangles = c.indexCount / 3;
     first = last = triangle;
     while (first > 0 && Shares(idx + 3 * (first - 1), idx + 3 * first)) --first;
@@ -218,12 +218,12 @@ void DrawList::Chain(const Command& c, int triangle, int& first, int& last) cons
 }
 
 bool DrawList::SameGeometry(const Command& c, const DrawList& other, const Command& o) const {
-    return c.indexCount == o.indexCount && c.vertexCount == o.vertexCount &&
-           std::memcmp(&indices_[static_cast<std::size_t>(c.firstIndex)],
-                       &other.indices_[static_cast<std::size_t>(o.firstIndex)],
+    // A texture copy has no geometry, and an empty list no storage to compare.
+    if (c.indexCount != o.indexCount || c.vertexCount != o.vertexCount) return false;
+    if (c.indexCount == 0 && c.vertexCount == 0) return true;
+    return std::memcmp(indices_.data() + c.firstIndex, other.indices_.data() + o.firstIndex,
                        static_cast<std::size_t>(c.indexCount) * sizeof(int)) == 0 &&
-           std::memcmp(&vertices_[static_cast<std::size_t>(c.firstVertex)],
-                       &other.vertices_[static_cast<std::size_t>(o.firstVertex)],
+           std::memcmp(vertices_.data() + c.firstVertex, other.vertices_.data() + o.firstVertex,
                        static_cast<std::size_t>(c.vertexCount) * sizeof(SDL_Vertex)) == 0;
 }
 
@@ -248,10 +248,10 @@ void DrawList::AddChanges(const Command& c, const DrawList& other, const Command
         for (int k = first; k <= coveredTheirs; ++k) bounds = Union(bounds, other.TriangleBounds(o, k));
         regions.Add(bounds, o);
     };
-    const int* mineIdx = &indices_[static_cast<std::size_t>(c.firstIndex)];
-    const int* theirIdx = &other.indices_[static_cast<std::size_t>(o.firstIndex)];
-    const SDL_Vertex* mineVtx = &vertices_[static_cast<std::size_t>(c.firstVertex)];
-    const SDL_Vertex* theirVtx = &other.vertices_[static_cast<std::size_t>(o.firstVertex)];
+    const int* mineIdx = indices_.data() + c.firstIndex;
+    const int* theirIdx = other.indices_.data() + o.firstIndex;
+    const SDL_Vertex* mineVtx = vertices_.data() + c.firstVertex;
+    const SDL_Vertex* theirVtx = other.vertices_.data() + o.firstVertex;
     // Which vertices changed, in one pass along both arrays: a triangle with
     // the same indices as before is then the same when none of its corners
     // changed, without reaching into the arrays in the painter's order.
@@ -315,7 +315,7 @@ bool DrawList::Issue(SDL_Renderer* renderer, const Command& c, const SDL_Rect* c
         return SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dst) == 0;
     }
     SDL_SetRenderDrawBlendMode(renderer, c.blend);
-    return SDL_RenderGeometry(renderer, nullptr, &vertices_[static_cast<std::size_t>(c.firstVertex)], c.vertexCount,
+    return SDL_RenderGeometry(renderer, nullptr, vertices_.data() + c.firstVertex, c.vertexCount,
                               indices, indexCount) == 0;
 }
 
@@ -325,7 +325,7 @@ bool DrawList::Replay(SDL_Renderer* renderer, std::span<const SDL_Rect> regions)
     bool ok = true;
     if (regions.empty()) {
         for (const Command& c : commands_)
-            ok = Issue(renderer, c, c.clipped ? &c.clip : nullptr, &indices_[static_cast<std::size_t>(c.firstIndex)],
+            ok = Issue(renderer, c, c.clipped ? &c.clip : nullptr, indices_.data() + c.firstIndex,
                        c.indexCount) &&
                  ok;
     }
@@ -349,9 +349,9 @@ bool DrawList::Replay(SDL_Renderer* renderer, std::span<const SDL_Rect> regions)
         // with their neighbours, so SDL draws each the same whichever are
         // left out; should two kept ones share a vertex across a gap, the
         // call is made whole instead.
-        const int* idx = &indices_[static_cast<std::size_t>(c.firstIndex)];
+        const int* idx = indices_.data() + c.firstIndex;
         const int triangles = c.indexCount / 3;
-        const SDL_Vertex* vtx = &vertices_[static_cast<std::size_t>(c.firstVertex)];
+        const SDL_Vertex* vtx = vertices_.data() + c.firstVertex;
         chains_.clear();
         for (int first = 0; first < triangles;) {
             ChainSpan chain{first, first, vtx[idx[3 * first]].position, vtx[idx[3 * first]].position};
