@@ -38,6 +38,16 @@ std::filesystem::path ScratchData(const char* name) {
     return dir;
 }
 
+// Installs the game with the console quiet; false (the benchmark skipped)
+// when this build has no game scene.
+bool QuietGameBench(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    InstallGameSubsystems();
+    if (engine::Scene::HasBuilder(GameHost::kGameSceneName)) return true;
+    state.SkipWithError("this build has no GamePlay scene");
+    return false;
+}
+
 GameHostOptions Level30Options(const char* scratch) {
     GameHostOptions options;
     options.dataDir = ScratchData(scratch);
@@ -55,12 +65,7 @@ void StartLevel30(GameHost& host, double seconds, std::initializer_list<const ch
 }
 
 void BM_DrawLevel30(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    InstallGameSubsystems();
-    if (!engine::Scene::HasBuilder(GameHost::kGameSceneName)) {
-        state.SkipWithError("this build has no GamePlay scene");
-        return;
-    }
+    if (!QuietGameBench(state)) return;
     SoftwareOutput output;
     GameHost host(Level30Options("curbside-render-bench"));
     // The level in play, not its first-time help cards over it.
@@ -91,12 +96,7 @@ BENCHMARK(BM_DrawLevel30)->Unit(benchmark::kMillisecond)->Iterations(300);
 // share of a core the idle game takes for itself (scripts/idle-cpu
 // measures the whole windowed program).
 void BM_IdleFrameLevel30(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    InstallGameSubsystems();
-    if (!engine::Scene::HasBuilder(GameHost::kGameSceneName)) {
-        state.SkipWithError("this build has no GamePlay scene");
-        return;
-    }
+    if (!QuietGameBench(state)) return;
     SoftwareOutput output;
     GameHost host(Level30Options("curbside-idle-bench"));
     StartLevel30(host, 6.0, {});  // past the entrance; the help card is up

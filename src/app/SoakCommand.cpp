@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/GameHost.h"
+#include "app/HostOptions.h"
 #include "app/TraceFile.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -193,11 +194,7 @@ int Run(const std::vector<std::string>& words, const CommonOptions& common, std:
     const double cpuStart = CpuSeconds();
     int code = 0;
     {
-        GameHostOptions boot;
-        boot.dataDir = dataDir;
-        boot.assetOverlays = common.assets;
-        boot.sandboxFile = common.sandbox;
-        GameHost host(std::move(boot));
+        GameHost host(HostOptionsFor(common, dataDir));
         host.Open();
         const SoakSettings settings = SoakSettings::Current();
         engine::Prefs::SetInt("Level", static_cast<int>(settings.startLevel));

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/HostOptions.h"
 #include "app/SoakCommand.h"
 #include "app/audio/AudioCommands.h"
 #include "app/desktop/DesktopGame.h"
@@ -48,11 +49,7 @@ int main(int argc, char** argv) {
                          const std::filesystem::path dir = own ? Autoplay::FreshDataDir() : common.dataDir;
                          int code = 0;
                          {
-                             GameHostOptions boot;
-                             boot.dataDir = dir;
-                             boot.assetOverlays = common.assets;
-                             boot.sandboxFile = common.sandbox;
-                             GameHost host(std::move(boot));
+                             GameHost host(HostOptionsFor(common, dir));
                              host.Start(options->seed);
                              code = Autoplay::Run(host.scene(), *options, std::cout, std::cerr);
                          }

@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/GamepadRumble.h"
 #include "app/HeadlessRunner.h"
+#include "app/HostOptions.h"
 #include "app/PlayScript.h"
 #include "scenes/LoadingScene.h"
 #include "app/TraceFile.h"
@@ -57,10 +58,7 @@ std::string MissingSceneNotice() {
 
 GameHostOptions HostOptions(const PlayOptions& play, std::filesystem::path dataDir, int outputWidth,
                             int outputHeight) {
-    GameHostOptions options;
-    options.dataDir = std::move(dataDir);
-    options.assetOverlays = play.common.assets;
-    options.sandboxFile = play.common.sandbox;
+    GameHostOptions options = HostOptionsFor(play.common, std::move(dataDir));
     // The game sees a screen of the window's shape (within the phone and
     // tablet range); the front end scales the picture and the pointer.
     const glm::ivec2 screen = Letterbox::ScreenFor(outputWidth, outputHeight);
