@@ -118,6 +118,10 @@ GameHost::~GameHost() {
     engine::Input::Reset();
     if (opened_) {
         engine::Device::Mutable().internetReachability = reachabilityBefore_;
+        // Whatever writes after this host has gone (a stand-in's events file)
+        // must not go on writing into the run's folder, which its owner may
+        // already have removed.
+        engine::Device::Mutable().persistentDataPath = dataPathBefore_;
         platform::standin::StandInBackend::Get().UseSandbox(platform::standin::Sandbox{});
     }
     QuorvaneFoundation::Common::KitClock::UseWallClock();
@@ -131,6 +135,7 @@ void GameHost::Open() {
     engine::Resources::SetOverlays(overlays_);
 
     engine::DeviceFacts& device = engine::Device::Mutable();
+    dataPathBefore_ = device.persistentDataPath;
     device.persistentDataPath = dataDir_;
     reachabilityBefore_ = device.internetReachability;
 

@@ -142,6 +142,7 @@ private:
     std::optional<std::int64_t> kitEpochUnixMs_;
     std::filesystem::path sandboxFile_;
     engine::NetworkReachability reachabilityBefore_{};
+    std::filesystem::path dataPathBefore_;  // the process's data folder before Open, given back on close
     bool started_ = false;
 };
 

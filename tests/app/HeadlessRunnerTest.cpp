@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/GameHost.h"
+#include "engine/Device.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 
@@ -61,6 +62,17 @@ TEST_F(HeadlessRunnerTest, StoresThePrefsBeforeTheGameAndTracesEachWrite) {
     EXPECT_EQ(engine::Prefs::GetInt("Level"), 4);
     EXPECT_EQ(engine::Prefs::GetString("Name"), "Ann");
     engine::Prefs::Close();
+}
+
+TEST_F(HeadlessRunnerTest, ARunGivesTheProcessItsDataFolderBack) {
+    // The run's folder may be removed as soon as the run returns; what logs
+    // an analytics event after that must not try to write there.
+    const fs::path before = dir_ / "process-data";
+    engine::Device::Mutable().persistentDataPath = before;
+    ASSERT_EQ(Run(R"({"start": "game", "steps": [{"wait": 0.1}]})"), 0);
+    EXPECT_TRUE(fs::exists(dataDir() / "firebase_events.jsonl")) << "the run wrote into its own folder";
+    EXPECT_EQ(engine::Device::facts().persistentDataPath, before);
+    engine::Device::Reset();
 }
 
 TEST_F(HeadlessRunnerTest, WaitRunsThatManySecondsOfGameTime) {

@@ -147,4 +147,19 @@ TEST_F(PopupWinTest, ArrowSwingsAcrossTheScaleAndIsCentredOnEveryOpening) {
     EXPECT_TRUE(win->arrow->enabled());
 }
 
+TEST_F(PopupWinTest, HouseAdvertDrawsNothingUntilAnAdvertArrives) {
+    PopupWin* win = OpenWin();
+    engine::GameObject* houseAdvert = win->gameObject().FindChild("HouseAdvert");
+    ASSERT_NE(houseAdvert, nullptr);
+    engine::GameObject* content = houseAdvert->FindChild("content");
+    ASSERT_NE(content, nullptr);
+    std::vector<engine::Image*> drawn;
+    houseAdvert->GetComponentsInChildren<engine::Image>(drawn);
+    EXPECT_TRUE(drawn.empty()) << "no empty panel while there is no house advert";
+
+    content->SetActive(true);  // what an assigned advert does
+    houseAdvert->GetComponentsInChildren<engine::Image>(drawn);
+    EXPECT_FALSE(drawn.empty()) << "the panel comes with the advert";
+}
+
 }  // namespace
