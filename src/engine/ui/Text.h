@@ -40,6 +40,9 @@ public:
         text_.assign(text);
         ++revision_;
     }
+    // Room for a text of `length` characters, for a label that will change
+    // in play without allocating then.
+    void ReserveText(std::size_t length) { text_.reserve(length); }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) {
         fontSize_ = size > 0 ? size : 1;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/Input.h"
+#include "engine/RecyclingAllocator.h"
 #include "engine/Routine.h"
 #include "kit/ads/AdmobAdsMediation.h"
 #include "kit/ads/FirebaseAdsRevenueLogger.h"
@@ -143,7 +144,8 @@ void AdmobAdsMediation::OnBannerPaid(const admob::AdValue& value) {
 }
 
 void AdmobAdsMediation::ScheduleBannerRefresh(double waitSeconds) {
-    auto handle = std::make_shared<RefreshHandle>();
+    // A refresh per banner load: the handles' blocks are reused.
+    auto handle = std::allocate_shared<RefreshHandle>(engine::RecyclingAllocator<RefreshHandle>{});
     handle->dueUnixMs = Common::KitClock::UnixMilliseconds() + static_cast<std::int64_t>(waitSeconds * 1000.0);
     cancellationTokenSource = handle;
     auto* dispatcher = Common::QVNMainThreadDispatcher::TryGetInstance();

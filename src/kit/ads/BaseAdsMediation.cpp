@@ -1,5 +1,8 @@
 #include "kit/ads/BaseAdsMediation.h"
 
+#include <string>
+#include <variant>
+
 #include "kit/util/PlatformUtil.h"
 
 namespace QuorvaneFoundation::Ads {
@@ -91,7 +94,19 @@ BaseAdsMediation::AnalyticsParameters BaseAdsMediation::GatherAdShowParameters(s
 
 void BaseAdsMediation::LogShowSuccess(ShowSuccess kind, std::string_view placement) const {
     ShowSuccessSink sink = s_showSuccessSink.load();
-    if (sink) sink(kind, GatherAdShowParameters(placement));
+    if (!sink) return;
+    // The same two parameters every time, filled in place: their texts keep
+    // their storage from one show to the next (one list per calling thread).
+    thread_local AnalyticsParameters parameters;
+    auto* platform = parameters.size() == 2 ? std::get_if<std::string>(&parameters[0].value) : nullptr;
+    auto* where = parameters.size() == 2 ? std::get_if<std::string>(&parameters[1].value) : nullptr;
+    if (platform && where) {
+        platform->assign(AdPlatform());
+        where->assign(placement);
+    } else {
+        parameters = GatherAdShowParameters(placement);
+    }
+    sink(kind, parameters);
 }
 
 void BaseAdsMediation::LogBannerShowSuccessEvent() const { LogShowSuccess(ShowSuccess::Banner, _currentBannerPlacement); }

@@ -38,7 +38,7 @@ void QVNMainThreadDispatcher::EnqueueRoutine(RoutineFactory makeRoutine) {
 
 std::size_t QVNMainThreadDispatcher::QueuedCount() const {
     std::lock_guard lock(_lock);
-    return _executionQueue.size();
+    return _executionQueue.size() - _next;
 }
 
 engine::Routine QVNMainThreadDispatcher::ActionWrapper(Action action) {
@@ -49,9 +49,12 @@ engine::Routine QVNMainThreadDispatcher::ActionWrapper(Action action) {
 void QVNMainThreadDispatcher::Drain() {
     for (;;) {
         std::lock_guard lock(_lock);
-        if (_executionQueue.empty()) return;
-        Item item = std::move(_executionQueue.front());
-        _executionQueue.pop_front();
+        if (_next == _executionQueue.size()) {
+            _executionQueue.clear();  // keeps its storage for the next frame
+            _next = 0;
+            return;
+        }
+        Item item = std::move(_executionQueue[_next++]);
         // A throwing item ends its routine with an error line (the routine
         // runner catches it) and the items behind it still run.
         if (item.action) {

@@ -14,19 +14,21 @@
 // routine; the drain builds it on the main thread.
 
 #include <atomic>
-#include <deque>
-#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/InplaceFunction.h"
 #include "engine/Routine.h"
 
 namespace QuorvaneFoundation::Common {
 
 class QVNMainThreadDispatcher final : public engine::Component {
 public:
-    using Action = std::function<void()>;
-    using RoutineFactory = std::function<engine::Routine()>;
+    // Kept inline, as is the queue's storage between frames, so handing an
+    // answer over (a weak pointer and a few values) allocates nothing.
+    using Action = engine::InplaceFunction<void(), 64>;
+    using RoutineFactory = engine::InplaceFunction<engine::Routine(), 64>;
 
     // Main thread: the dispatcher, created with an object of its own (kept
     // across scene loads) on first use; null when no scene exists.
@@ -52,7 +54,8 @@ private:
     static engine::Routine ActionWrapper(Action action);
 
     mutable std::recursive_mutex _lock;
-    std::deque<Item> _executionQueue;
+    std::vector<Item> _executionQueue;  // runs from _next; emptied once all ran
+    std::size_t _next = 0;
     int hookId_ = 0;
     static inline std::atomic<QVNMainThreadDispatcher*> s_instance{nullptr};
 };

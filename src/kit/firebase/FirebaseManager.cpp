@@ -280,19 +280,19 @@ const RemoteConfigValue* FirebaseManager::FindDefault(std::string_view key) cons
 }
 
 bool FirebaseManager::GetRCBoolValue(std::string_view key) const {
-    if (_isRemoteConfigReady.load()) return FirebaseRemoteConfig::DefaultInstance().GetValue(key).BooleanValue();
+    if (_isRemoteConfigReady.load()) return FirebaseRemoteConfig::DefaultInstance().GetBoolean(key);
     const RemoteConfigValue* value = FindDefault(key);
     return value ? ConvertDefault<bool>(*value) : false;
 }
 
 std::int64_t FirebaseManager::GetRCLongValue(std::string_view key) const {
-    if (_isRemoteConfigReady.load()) return FirebaseRemoteConfig::DefaultInstance().GetValue(key).LongValue();
+    if (_isRemoteConfigReady.load()) return FirebaseRemoteConfig::DefaultInstance().GetLong(key);
     const RemoteConfigValue* value = FindDefault(key);
     return value ? ConvertDefault<std::int64_t>(*value) : 0;
 }
 
 double FirebaseManager::GetRCDoubleValue(std::string_view key) const {
-    if (_isRemoteConfigReady.load()) return FirebaseRemoteConfig::DefaultInstance().GetValue(key).DoubleValue();
+    if (_isRemoteConfigReady.load()) return FirebaseRemoteConfig::DefaultInstance().GetDouble(key);
     const RemoteConfigValue* value = FindDefault(key);
     return value ? ConvertDefault<double>(*value) : 0.0;
 }

@@ -92,7 +92,15 @@ void AdPlaceholders::Ensure() {
     object->AddComponent<AdPlaceholders>();
 }
 
-void AdPlaceholders::Awake() { s_instance = this; }
+void AdPlaceholders::Awake() {
+    s_instance = this;
+    // A panel for each kind that can be up at once (banner, MREC, native
+    // overlay), made now: an advert coming up in play then makes no objects.
+    label_.reserve(kLabelRoom);
+    panels_.reserve(kPanelsMadeAhead);
+    collapseTargets_.reserve(kPanelsMadeAhead);
+    for (int i = 0; i < kPanelsMadeAhead; ++i) MakePanel().object->SetActive(false);
+}
 
 void AdPlaceholders::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
@@ -113,8 +121,13 @@ AdPlaceholders::Panel& AdPlaceholders::PanelFor(const void* key) {
             return panel;
         }
     }
-    Panel panel;
+    Panel& panel = MakePanel();
     panel.key = key;
+    return panel;
+}
+
+AdPlaceholders::Panel& AdPlaceholders::MakePanel() {
+    Panel panel;
     panel.object = Child("panel", &gameObject());
     panel.object->AddComponent<engine::Image>()->SetColor({0.55f, 0.57f, 0.6f, 0.95f});
     engine::GameObject* label = Child("label", panel.object);
@@ -122,6 +135,7 @@ AdPlaceholders::Panel& AdPlaceholders::PanelFor(const void* key) {
     panel.label = label->AddComponent<engine::Text>();
     panel.label->SetColor({1, 1, 1, 1});
     panel.label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    panel.label->ReserveText(kLabelRoom);
     panel.collapse = Child("Collapse", panel.object);
     panel.collapse->AddComponent<engine::Image>()->SetColor({0.2f, 0.2f, 0.22f, 1});
     panel.collapse->AddComponent<engine::Button>();

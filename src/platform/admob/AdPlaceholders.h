@@ -64,7 +64,12 @@ private:
         engine::GameObject* collapse = nullptr;
         bool used = false;
     };
+    static constexpr int kPanelsMadeAhead = 3;
+    // Longer than any label ("AdMob collapsible banner 1080 x 250" and the like).
+    static constexpr std::size_t kLabelRoom = 64;
+
     Panel& PanelFor(const void* key);
+    Panel& MakePanel();
     void Place(Panel& panel, const engine::Rect& screenRect, const std::string& text, bool collapsible);
 
     std::vector<Panel> panels_;

@@ -1,10 +1,13 @@
 #include "platform/admob/BannerView.h"
 
 #include <algorithm>
+#include <set>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/RecyclingAllocator.h"
 #include "platform/admob/AdPlaceholders.h"
 #include "platform/admob/CallHandler.h"
 #include "platform/admob/DeviceScale.h"
@@ -13,7 +16,16 @@
 namespace platform::admob {
 namespace {
 
+// Room for the banner, the MREC and the views that replace them, so making
+// a view does not grow the list.
+constexpr std::size_t kViewRoom = 8;
+// A view is loaded once, or a few times in tests.
+constexpr std::size_t kRequestsAhead = 2;
+// The banner, the MREC and a replacement of each.
+constexpr std::size_t kListsAhead = 4;
+
 struct Registry {
+    Registry() { views.reserve(kViewRoom); }
     std::mutex mutex;
     std::vector<std::weak_ptr<BannerView>> views;
 };
@@ -42,17 +54,65 @@ AdSize WithinScreen(AdSize size) {
 
 AdFormat FormatOf(const BannerView& view) { return view.IsMediumRectangle() ? AdFormat::Mrec : AdFormat::Banner; }
 
-}  // namespace
-
-BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position, std::optional<glm::ivec2> custom)
-    : adUnitId_(std::move(adUnitId)), size_(WithinScreen(size)), position_(position), custom_(custom) {}
-
-std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, AdPosition position) {
-    return Register(std::make_shared<BannerView>(std::move(adUnitId), size, position, std::nullopt));
+// The ad unit texts of every view made; a view points at its own, so making
+// a view with a unit seen before copies nothing.
+const std::string* Interned(std::string_view text) {
+    static std::mutex mutex;
+    static auto* texts = new std::set<std::string, std::less<>>;  // outlives the views of static storage
+    std::lock_guard lock(mutex);
+    auto found = texts->find(text);
+    if (found == texts->end()) found = texts->emplace(text).first;
+    return &*found;
 }
 
-std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, int x, int y) {
-    return Register(std::make_shared<BannerView>(std::move(adUnitId), size, AdPosition::Top, glm::ivec2(x, y)));
+// Request lists of ended views, emptied, for the next views to fill.
+struct SpareRequestLists {
+    SpareRequestLists() { lists.reserve(kViewRoom); }
+    std::mutex mutex;
+    std::vector<std::vector<AdRequest>> lists;
+};
+SpareRequestLists& SpareRequests() {
+    static auto* spares = new SpareRequestLists;
+    return *spares;
+}
+
+}  // namespace
+
+BannerView::BannerView(std::string_view adUnitId, AdSize size, AdPosition position, std::optional<glm::ivec2> custom)
+    : adUnitId_(Interned(adUnitId)), size_(WithinScreen(size)), position_(position), custom_(custom) {
+    SpareRequestLists& spares = SpareRequests();
+    std::lock_guard lock(spares.mutex);
+    if (spares.lists.empty()) {
+        // A few lists ahead, as for the views' blocks: the next views, made
+        // while this one is still held, take them.
+        for (std::size_t i = 1; i < kListsAhead; ++i) spares.lists.emplace_back().reserve(kRequestsAhead);
+        requests_.reserve(kRequestsAhead);
+        return;
+    }
+    requests_ = std::move(spares.lists.back());
+    spares.lists.pop_back();
+}
+
+BannerView::~BannerView() {
+    if (requests_.capacity() == 0) return;
+    requests_.clear();
+    SpareRequestLists& spares = SpareRequests();
+    std::lock_guard lock(spares.mutex);
+    try {
+        spares.lists.push_back(std::move(requests_));
+    } catch (const std::bad_alloc&) {
+        // Not kept: the list is freed with the view.
+    }
+}
+
+std::shared_ptr<BannerView> BannerView::Create(std::string_view adUnitId, AdSize size, AdPosition position) {
+    return Register(
+        std::allocate_shared<BannerView>(engine::RecyclingAllocator<BannerView>{}, adUnitId, size, position, std::nullopt));
+}
+
+std::shared_ptr<BannerView> BannerView::Create(std::string_view adUnitId, AdSize size, int x, int y) {
+    return Register(std::allocate_shared<BannerView>(engine::RecyclingAllocator<BannerView>{}, adUnitId, size,
+                                                     AdPosition::Top, glm::ivec2(x, y)));
 }
 
 std::shared_ptr<BannerView> BannerView::Register(std::shared_ptr<BannerView> view) {
@@ -83,10 +143,16 @@ void BannerView::LiveViews(std::vector<std::shared_ptr<BannerView>>& out) {
     }
 }
 
-void BannerView::Post(double delay, std::function<void(BannerView&)> work) {
-    StandInSettings::PostAnswer(delay, [self = shared_from_this(), work = std::move(work)] {
+template <typename Work>
+void BannerView::Post(double delay, Work work) {
+    // One closure of the view and the answer's few values: it fits the
+    // back end's inline storage, so an answer queues without allocating.
+    auto answer = [self = shared_from_this(), work = std::move(work)] {
         if (!self->destroyed_) work(*self);
-    });
+    };
+    static_assert(sizeof(answer) <= 64 && std::is_nothrow_move_constructible_v<decltype(answer)>,
+                  "a view's answer should fit the back end's inline storage");
+    StandInSettings::PostAnswer(delay, std::move(answer));
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
@@ -94,7 +160,7 @@ void BannerView::LoadAd(const AdRequest& request) {
     requests_.push_back(request);
     const int generation = ++loadGeneration_;
     const StandInSettings settings = StandInSettings::Current();
-    if (adUnitId_.empty()) {
+    if (adUnitId_->empty()) {
         Post(0.0, [generation](BannerView& view) {
             if (generation != view.loadGeneration_) return;
             CallHandler(view.OnBannerAdLoadFailed, AdError{AdError::kInvalidRequest, "empty ad unit id"});
@@ -123,9 +189,9 @@ void BannerView::LoadAd(const AdRequest& request) {
 
 void BannerView::RecordImpressionSoon() {
     const StandInSettings settings = StandInSettings::Current();
-    const AdValue paid{settings.For(FormatOf(*this)).paidMicros, settings.currency};
+    AdValue paid{settings.For(FormatOf(*this)).paidMicros, settings.currency};
     const int generation = loadGeneration_;
-    Post(settings.impressionLatency, [paid, generation](BannerView& view) {
+    Post(settings.impressionLatency, [paid = std::move(paid), generation](BannerView& view) {
         if (generation != view.loadGeneration_ || !view.visible_ || !view.impressionDue_) return;
         view.impressionDue_ = false;
         CallHandler(view.OnAdImpressionRecorded);

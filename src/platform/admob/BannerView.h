@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,8 +31,10 @@ namespace platform::admob {
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
-    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
-    static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, int x, int y);
+    // A view per load is the network's way; made again and again, views
+    // reuse the blocks, ad unit texts and request lists of ended ones.
+    static std::shared_ptr<BannerView> Create(std::string_view adUnitId, AdSize size, AdPosition position);
+    static std::shared_ptr<BannerView> Create(std::string_view adUnitId, AdSize size, int x, int y);
 
     std::function<void()> OnBannerAdLoaded;
     std::function<void(const AdError&)> OnBannerAdLoadFailed;
@@ -52,7 +55,7 @@ public:
     AdPosition Position() const { return position_; }
     // Set for a view made at a custom position.
     std::optional<glm::ivec2> CustomPosition() const { return custom_; }
-    const std::string& AdUnitId() const { return adUnitId_; }
+    const std::string& AdUnitId() const { return *adUnitId_; }
     bool IsVisible() const { return visible_; }
     bool IsLoaded() const { return loaded_; }
     bool IsDestroyed() const { return destroyed_; }
@@ -68,14 +71,19 @@ public:
     // The same into `out`, whose storage is reused: a caller every frame allocates nothing.
     static void LiveViews(std::vector<std::shared_ptr<BannerView>>& out);
 
-    BannerView(std::string adUnitId, AdSize size, AdPosition position, std::optional<glm::ivec2> custom);
+    BannerView(std::string_view adUnitId, AdSize size, AdPosition position, std::optional<glm::ivec2> custom);
+    ~BannerView();
+    BannerView(const BannerView&) = delete;
+    BannerView& operator=(const BannerView&) = delete;
 
 private:
     static std::shared_ptr<BannerView> Register(std::shared_ptr<BannerView> view);
-    void Post(double delay, std::function<void(BannerView&)> work);
+    // Runs `work(view)` after `delay` unless the view was destroyed by then.
+    template <typename Work>
+    void Post(double delay, Work work);
     void RecordImpressionSoon();
 
-    std::string adUnitId_;
+    const std::string* adUnitId_;  // interned: a run has only a few
     AdSize size_;
     AdPosition position_;
     std::optional<glm::ivec2> custom_;

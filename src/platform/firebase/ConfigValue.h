@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::firebase {
 
@@ -21,6 +22,11 @@ public:
     std::int64_t LongValue() const;
     double DoubleValue() const;
     ValueSource Source() const { return source_; }
+
+    // The same readings of any text, for readers that keep the text elsewhere.
+    static bool ReadBoolean(std::string_view text);
+    static std::int64_t ReadLong(std::string_view text);
+    static double ReadDouble(std::string_view text);
 
 private:
     std::string text_;

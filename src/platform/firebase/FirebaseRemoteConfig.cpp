@@ -161,12 +161,41 @@ ConfigInfo FirebaseRemoteConfig::Info() const {
     return info_;
 }
 
+const std::string* FirebaseRemoteConfig::FindLocked(std::string_view key, ValueSource* source) const {
+    if (auto a = active_.find(key); a != active_.end()) {
+        if (source) *source = ValueSource::RemoteValue;
+        return &a->second;
+    }
+    if (auto d = defaults_.find(key); d != defaults_.end()) {
+        if (source) *source = ValueSource::DefaultValue;
+        return &d->second.text;
+    }
+    return nullptr;
+}
+
 ConfigValue FirebaseRemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    std::string k(key);
-    if (auto a = active_.find(k); a != active_.end()) return {a->second, ValueSource::RemoteValue};
-    if (auto d = defaults_.find(k); d != defaults_.end()) return {d->second.text, ValueSource::DefaultValue};
-    return {};
+    ValueSource source = ValueSource::StaticValue;
+    const std::string* text = FindLocked(key, &source);
+    return text ? ConfigValue(*text, source) : ConfigValue();
+}
+
+bool FirebaseRemoteConfig::GetBoolean(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const std::string* text = FindLocked(key, nullptr);
+    return text && ConfigValue::ReadBoolean(*text);
+}
+
+std::int64_t FirebaseRemoteConfig::GetLong(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const std::string* text = FindLocked(key, nullptr);
+    return text ? ConfigValue::ReadLong(*text) : 0;
+}
+
+double FirebaseRemoteConfig::GetDouble(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const std::string* text = FindLocked(key, nullptr);
+    return text ? ConfigValue::ReadDouble(*text) : 0.0;
 }
 
 void FirebaseRemoteConfig::Reset() {

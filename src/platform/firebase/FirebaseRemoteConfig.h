@@ -49,12 +49,22 @@ public:
     ConfigInfo Info() const;
     // The active value, else the in-app default, else an empty static value.
     ConfigValue GetValue(std::string_view key) const;
+    // The same value read as one type, by ConfigValue's rules, without
+    // copying its text: flags read every time a popup shows cost nothing.
+    bool GetBoolean(std::string_view key) const;
+    std::int64_t GetLong(std::string_view key) const;
+    double GetDouble(std::string_view key) const;
 
     // Forgets defaults, fetched and active values; for tests.
     void Reset();
 
+    // Looks keys up by std::string_view without making a std::string of them.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
     // Server values by key, as text.
-    using ServerValues = std::unordered_map<std::string, std::string>;
+    using ServerValues = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
     // Reads the text of the server file into `out`, checked against the
     // defaults set so far; false when the fetch must fail. Each fault is one
     // error line naming `origin`.
@@ -69,11 +79,14 @@ private:
     using Values = ServerValues;
 
     FirebaseRemoteConfig() = default;
+    // The text GetValue hands out, or null for the empty static value; the
+    // lock must be held while the text is read.
+    const std::string* FindLocked(std::string_view key, ValueSource* source) const;
     // Reads the server file; false when the fetch must fail.
     bool ReadServer(Values& out) const;
 
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, Default> defaults_;
+    std::unordered_map<std::string, Default, KeyHash, std::equal_to<>> defaults_;
     Values fetched_;
     Values active_;
     ConfigInfo info_;

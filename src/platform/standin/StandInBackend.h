@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/InplaceFunction.h"
 #include "platform/standin/Sandbox.h"
 
 namespace platform::standin {
@@ -36,7 +37,9 @@ class StandInPump;
 
 class StandInBackend {
 public:
-    using Work = std::function<void()>;
+    // Kept inline: an answer that holds its view and a few values queues
+    // without allocating.
+    using Work = engine::InplaceFunction<void(), 64>;
     // Reads a vendor's section into that vendor's settings; called with an
     // empty section to restore the defaults.
     using VendorReader = std::function<void(SandboxSection& section)>;
