@@ -43,6 +43,10 @@ AdmobAdsMediation::~AdmobAdsMediation() {
 // Start-up ---------------------------------------------------------------------
 
 void AdmobAdsMediation::Init() {
+    // The banner's and the MREC's views are made in play, the MREC's first
+    // on a screen the player may reach late.
+    admob::BannerView::KnowAdUnit(Settings().AdmobBannerAdUnitId());
+    admob::BannerView::KnowAdUnit(Settings().AdmobMrecBannerAdUnitId());
     std::weak_ptr<bool> alive = alive_;
     admob::MobileAds::Initialize([this, alive](const admob::InitializationStatus&) {
         if (alive.expired()) return;

@@ -51,7 +51,14 @@ AdTrace::Format AdsMediationController::TraceFormat(ShowFormat format) {
 
 AdsMediationController::Guards AdsMediationController::s_guards{};
 
-AdsMediationController::AdsMediationController() : _alive(std::make_shared<int>(0)), _aliveWatch(_alive) {}
+AdsMediationController::AdsMediationController() : _alive(std::make_shared<int>(0)), _aliveWatch(_alive) {
+    // Room for every screen's entry at once, so a screen's first show in
+    // play does not grow a stack.
+    constexpr std::size_t kAppearanceRoom = 8;
+    _bannerAppearances.reserve(kAppearanceRoom);
+    _mrecAppearances.reserve(kAppearanceRoom);
+    _nativeOverlayAppearances.reserve(kAppearanceRoom);
+}
 
 AdsMediationController::~AdsMediationController() {
     if (s_instance == this) s_instance = nullptr;

@@ -97,6 +97,7 @@ void AdPlaceholders::Awake() {
     // A panel for each kind that can be up at once (banner, MREC, native
     // overlay), made now: an advert coming up in play then makes no objects.
     label_.reserve(kLabelRoom);
+    liveViews_.reserve(kViewRoom);
     panels_.reserve(kPanelsMadeAhead);
     collapseTargets_.reserve(kPanelsMadeAhead);
     for (int i = 0; i < kPanelsMadeAhead; ++i) MakePanel().object->SetActive(false);

@@ -67,6 +67,8 @@ private:
     static constexpr int kPanelsMadeAhead = 3;
     // Longer than any label ("AdMob collapsible banner 1080 x 250" and the like).
     static constexpr std::size_t kLabelRoom = 64;
+    // Live views gathered in a frame without the list growing.
+    static constexpr std::size_t kViewRoom = 8;
 
     Panel& PanelFor(const void* key);
     Panel& MakePanel();

@@ -105,6 +105,8 @@ BannerView::~BannerView() {
     }
 }
 
+void BannerView::KnowAdUnit(std::string_view adUnitId) { Interned(adUnitId); }
+
 std::shared_ptr<BannerView> BannerView::Create(std::string_view adUnitId, AdSize size, AdPosition position) {
     return Register(
         std::allocate_shared<BannerView>(engine::RecyclingAllocator<BannerView>{}, adUnitId, size, position, std::nullopt));

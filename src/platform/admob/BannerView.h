@@ -41,6 +41,10 @@ public:
     std::function<void(const AdValue&)> OnAdPaid;
     std::function<void()> OnAdImpressionRecorded;
 
+    // Keeps `adUnitId`'s text now, so the first view of that unit, made in
+    // play, copies nothing.
+    static void KnowAdUnit(std::string_view adUnitId);
+
     void LoadAd(const AdRequest& request);
     void Show();
     void Hide();
