@@ -69,16 +69,19 @@ void ColliderTree::Recompute(BoxCollider& collider) {
     turn.valid = true;
 }
 
-int ColliderTree::root() {
-    if (!rootKnown_) {
-        root_ = b2_nullNode;
-        if (!colliders_.empty()) {
-            root_ = colliders_.front()->proxy_;
-            for (int up = NodeOf(tree_, root_).parent; up != b2_nullNode; up = NodeOf(tree_, up).parent) root_ = up;
-        }
-        rootKnown_ = true;
+int ColliderTree::root() const {
+    if (colliders_.empty()) return b2_nullNode;
+    int root = colliders_.front()->proxy_;
+    for (int up = NodeOf(tree_, root).parent; up != b2_nullNode; up = NodeOf(tree_, up).parent) root = up;
+    return root;
+}
+
+const FlatTree& ColliderTree::flat() {
+    if (!flatKnown_) {
+        flat_.Build(tree_, root());
+        flatKnown_ = true;
     }
-    return root_;
+    return flat_;
 }
 
 const Footprint& ColliderTree::FootprintOf(const BoxCollider& collider) { return collider.cached_; }
@@ -92,7 +95,7 @@ void ColliderTree::Add(BoxCollider& collider) {
     collider.cachedStamp_ = ChainStamp(collider.transform());
     collider.shapeChanged_ = false;
     collider.proxy_ = tree_.CreateProxy(GroundBounds(collider.cached_), &collider);
-    rootKnown_ = false;
+    flatKnown_ = false;
     if (colliders_.empty()) {
         heightMin_ = collider.cached_.yMin;
         heightMax_ = collider.cached_.yMax;
@@ -107,7 +110,7 @@ void ColliderTree::Add(BoxCollider& collider) {
 void ColliderTree::Remove(BoxCollider& collider) {
     if (collider.proxy_ < 0) return;
     tree_.DestroyProxy(collider.proxy_);
-    rootKnown_ = false;
+    flatKnown_ = false;
     collider.proxy_ = -1;
     // Swap-remove: the order of the list carries no meaning.
     BoxCollider* last = colliders_.back();
@@ -208,7 +211,7 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     // No predicted displacement: moving vehicles switch their colliders off,
     // so stretching the fat bounds ahead of them would only add candidates.
     tree_.MoveProxy(collider.proxy_, bounds, b2Vec2(0.0f, 0.0f));
-    rootKnown_ = false;
+    flatKnown_ = false;
 }
 
 void ColliderTree::Widen(const Footprint& footprint) {

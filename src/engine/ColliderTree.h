@@ -17,6 +17,7 @@
 
 #include <box2d/b2_dynamic_tree.h>
 
+#include "engine/FlatTree.h"
 #include "engine/Footprint.h"
 
 namespace engine {
@@ -38,9 +39,9 @@ public:
     void Sync();
 
     const b2DynamicTree& tree() const { return tree_; }
-    // The tree's top node, for walks that prune on more than Query's one
-    // box (b2_nullNode when empty).
-    int root();
+    // The tree laid out for walks that prune on more than Query's one box,
+    // as of the last Sync().
+    const FlatTree& flat();
     // Box2D keeps its nodes to itself, but a node's fat bounds are its first
     // member, so the public bounds of any node id lead to the whole node.
     static const b2TreeNode& NodeOf(const b2DynamicTree& tree, int id) {
@@ -59,6 +60,7 @@ public:
 
 private:
     ColliderTree() = default;
+    int root() const;
     void Refresh(BoxCollider& collider, std::uint64_t stamp);
     void Recompute(BoxCollider& collider);
 
@@ -85,10 +87,10 @@ private:
     std::vector<Transform*> moved_;
     std::vector<BoxCollider*> reshaped_;
     float heightMin_ = 0.0f, heightMax_ = 0.0f;
-    // Every create, destroy or move may rebalance the tree and so change its
-    // top; it is looked up again on the next walk.
-    int root_ = b2_nullNode;
-    bool rootKnown_ = true;
+    // Every create, destroy or move may rebalance the tree or change its fat
+    // bounds; the flat copy is made again before the next walk.
+    FlatTree flat_;
+    bool flatKnown_ = true;
 };
 
 }  // namespace engine

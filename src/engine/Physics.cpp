@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <box2d/b2_growable_stack.h>
-
 #include "engine/BoxCollider.h"
 #include "engine/ColliderTree.h"
 #include "engine/Footprint.h"
@@ -116,29 +114,15 @@ struct PathFrame {
         const float ahead = glm::dot(along, center) - alongStart, reachAlong = alongRadius + alongReach;
         return ahead + reachAlong >= groundSpeed * from - slack && ahead - reachAlong <= groundSpeed * to + slack;
     }
-
-    // The same for an axis-aligned box of the tree that overlaps the bounds
-    // of the stretch walked, whose own slack is `boundsSlack`.
-    bool MayMeet(const b2AABB& box, float from, float to, float boundsSlack) const {
-        const glm::vec2 center(0.5f * (box.lowerBound.x + box.upperBound.x), 0.5f * (box.lowerBound.y + box.upperBound.y));
-        const glm::vec2 half(0.5f * (box.upperBound.x - box.lowerBound.x), 0.5f * (box.upperBound.y - box.lowerBound.y));
-        // Overlapping those bounds, the box's centre lies within its own
-        // half size of them.
-        const float slack = boundsSlack + kSlack * (2.0f * (half.x + half.y) + to);
-        return MayMeet(center, half.x * std::fabs(along.x) + half.y * std::fabs(along.y),
-                       half.x * std::fabs(lane.x) + half.y * std::fabs(lane.y), from, to, slack);
-    }
 };
 
 struct SweepQuery {
-    const b2DynamicTree& tree;
     int layerMask;
     const Footprint& moving;
     glm::vec3 direction;
     PathFrame path;
-    float windowStart = 0.0f;  // earlier contacts were seen by an earlier pass
     float best;
-    float legSlack = 0.0f;  // kSlack times the size of the walked bounds' coordinates
+    float slackBase = 1.0f + moving.halfExtents.x + moving.halfExtents.y;
     bool hasPrevious = false;
     b2AABB previous{};  // the bounds the previous pass walked
     BoxCollider* nearest = nullptr;
@@ -148,33 +132,44 @@ struct SweepQuery {
     // exact sweep settles them only after setting up all five axes; this
     // asks the four ground axes alone whether the overlap is deeper than
     // their rounding, in which case the exact test finds it on every axis.
+    //
+    // Footprints keep square frames (axisX is axisZ turned a quarter), so of
+    // the four cosines between two frames two are equal to the other two.
     bool OverlapsAtStart(const Footprint& target, const glm::vec2& gap, float slack) const {
         const float heightGap = 0.5f * (target.yMin + target.yMax) - 0.5f * (moving.yMin + moving.yMax);
         const float heightReach = 0.5f * (target.yMax - target.yMin) + 0.5f * (moving.yMax - moving.yMin);
         if (std::fabs(heightGap) > heightReach) return false;
         const glm::vec2& m = moving.halfExtents;
         const glm::vec2& t = target.halfExtents;
-        const float xx = std::fabs(glm::dot(moving.axisX, target.axisX)), xz = std::fabs(glm::dot(moving.axisX, target.axisZ));
-        const float zx = std::fabs(glm::dot(moving.axisZ, target.axisX)), zz = std::fabs(glm::dot(moving.axisZ, target.axisZ));
-        return std::fabs(glm::dot(gap, moving.axisX)) < m.x + t.x * xx + t.y * xz - slack &&
-               std::fabs(glm::dot(gap, moving.axisZ)) < m.y + t.x * zx + t.y * zz - slack &&
-               std::fabs(glm::dot(gap, target.axisX)) < t.x + m.x * xx + m.y * zx - slack &&
-               std::fabs(glm::dot(gap, target.axisZ)) < t.y + m.x * xz + m.y * zz - slack;
+        const float square = std::fabs(glm::dot(moving.axisZ, target.axisZ));  // also axisX with axisX
+        const float across = std::fabs(glm::dot(moving.axisZ, target.axisX));  // also axisX with axisZ
+        return std::fabs(glm::dot(gap, moving.axisX)) < m.x + t.x * square + t.y * across - slack &&
+               std::fabs(glm::dot(gap, moving.axisZ)) < m.y + t.x * across + t.y * square - slack &&
+               std::fabs(glm::dot(gap, target.axisX)) < t.x + m.x * square + m.y * across - slack &&
+               std::fabs(glm::dot(gap, target.axisZ)) < t.y + m.x * across + m.y * square - slack;
     }
 
     // False only for a box the exact sweep would not report, or would not
-    // report nearer than the best so far.
+    // report nearer than the best so far. The path comes first: it costs
+    // half as much, and in a crowded lot it settles half the boxes the
+    // overlap would.
     bool MayImprove(const Footprint& target) const {
         const glm::vec2 gap = target.center - moving.center;
-        const float slack = kSlack * (1.0f + std::fabs(gap.x) + std::fabs(gap.y) + moving.halfExtents.x +
-                                      moving.halfExtents.y + target.halfExtents.x + target.halfExtents.y + best);
-        if (OverlapsAtStart(target, gap, slack)) return false;
-        return !path.valid || path.MayMeet(target.center, PathFrame::RadiusOn(target, path.along),
-                                           PathFrame::RadiusOn(target, path.lane), 0.0f, best, slack);
+        const float slack = kSlack * (slackBase + best + std::fabs(gap.x) + std::fabs(gap.y) + target.halfExtents.x +
+                                      target.halfExtents.y);
+        if (path.valid) {
+            // Square frames again: the target's radius across the lane
+            // takes the same two cosines as its radius along it, swapped.
+            const float alongX = std::fabs(glm::dot(target.axisX, path.along));
+            const float alongZ = std::fabs(glm::dot(target.axisZ, path.along));
+            const glm::vec2& t = target.halfExtents;
+            if (!path.MayMeet(target.center, t.x * alongX + t.y * alongZ, t.x * alongZ + t.y * alongX, 0.0f, best, slack))
+                return false;
+        }
+        return !OverlapsAtStart(target, gap, slack);
     }
 
-    void Visit(int proxy) {
-        BoxCollider* collider = ColliderTree::ColliderOf(tree, proxy);
+    void Visit(BoxCollider* collider) {
         const Footprint& target = ColliderTree::FootprintOf(*collider);
         if (!MayImprove(target)) return;
         float distance = SweepDistance(moving, direction, best, target);
@@ -185,50 +180,26 @@ struct SweepQuery {
     }
 
     // Visits the leaves whose fat bounds overlap `box` in the order Box2D's
-    // Query would (so that among equally near hits the same one wins), but
-    // skips every subtree that lies beside the path or outside the window
-    // between `windowStart` and the best hit so far. Query takes one box
-    // alone, and the tree keeps its nodes to itself, hence this walk.
-    //
-    // A walk that pushes both children of what it pops holds at most one id
-    // per level of the tree plus one, so a small fixed stack serves any tree
-    // lower than it (Box2D keeps its tree balanced: 64 levels is far beyond
-    // any scene), and Box2D's growable one the rest.
-    template <typename Stack>
-    void Walk(int root, const b2AABB& box, Stack& stack) {
-        stack.Push(root);
-        while (stack.GetCount() > 0) {
-            const int id = stack.Pop();
-            if (id == b2_nullNode) continue;
-            const b2TreeNode& node = ColliderTree::NodeOf(tree, id);
-            if (!b2TestOverlap(node.aabb, box)) continue;
-            if (node.IsLeaf()) {
-                // A box the previous pass took in was tested there against a
-                // best distance no shorter than now's: it cannot win now.
-                if (hasPrevious && b2TestOverlap(node.aabb, previous)) continue;
-                Visit(id);
-            } else {
-                // Leaves skip this: Visit asks the same of the box itself,
-                // which the fat bounds only blur.
-                if (path.valid && !path.MayMeet(node.aabb, windowStart, best, legSlack)) continue;
-                stack.Push(node.child1);
-                stack.Push(node.child2);
+    // Query would (so that among equally near hits the same one wins), from
+    // the tree's flat copy: a node whose bounds miss the box is passed over
+    // with its whole subtree. Subtrees that overlap the box but lie beside
+    // the path are rare enough in a leg as short as these that testing every
+    // inner node for them costs more than the leaves it saves.
+    void Walk(const FlatTree& flat, const b2AABB& box) {
+        const std::vector<FlatTree::Node>& nodes = flat.nodes();
+        const int count = static_cast<int>(nodes.size());
+        for (int i = 0; i < count;) {
+            const FlatTree::Node& node = nodes[static_cast<std::size_t>(i)];
+            if (!b2TestOverlap(node.bounds, box)) {
+                i = node.end;
+                continue;
             }
+            ++i;
+            // A box the previous pass took in was tested there against a
+            // best distance no shorter than now's: it cannot win now.
+            if (node.collider && !(hasPrevious && b2TestOverlap(node.bounds, previous))) Visit(node.collider);
         }
     }
-};
-
-// Just the pushes and pops a walk needs, on the stack frame.
-class FixedStack {
-public:
-    static constexpr int kCapacity = 64;
-    void Push(int id) { ids_[count_++] = id; }
-    int Pop() { return ids_[--count_]; }
-    int GetCount() const { return count_; }
-
-private:
-    int ids_[kCapacity];
-    int count_ = 0;
 };
 
 struct OverlapQuery {
@@ -309,8 +280,8 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
     Footprint moving = Footprint::FromBox(center, halfExtents, orientation);
     glm::vec2 extents = moving.boundsExtents();
     glm::vec2 ground(unit.x, unit.z);
-    SweepQuery query{colliders.tree(), layerMask, moving, unit, PathFrame(moving, unit), 0.0f, reach};
-    const int root = colliders.root();
+    SweepQuery query{layerMask, moving, unit, PathFrame(moving, unit), reach};
+    const FlatTree& flat = colliders.flat();
 
     // The path is walked in legs about as long as the box: one box over the
     // whole path would take in every collider beside a long diagonal, while
@@ -321,17 +292,8 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
     for (float start = 0.0f; start < reach;) {
         float end = std::min(reach, start + leg);
         glm::vec2 a = moving.center + ground * start, b = moving.center + ground * end;
-        query.windowStart = std::max(0.0f, start - 0.01f);
         const b2AABB legBounds = MakeAabb(glm::min(a, b) - extents, glm::max(a, b) + extents);
-        query.legSlack = kSlack * (1.0f + std::max(std::fabs(legBounds.lowerBound.x), std::fabs(legBounds.upperBound.x)) +
-                                   std::max(std::fabs(legBounds.lowerBound.y), std::fabs(legBounds.upperBound.y)));
-        if (colliders.tree().GetHeight() < FixedStack::kCapacity - 1) {
-            FixedStack stack;
-            query.Walk(root, legBounds, stack);
-        } else {
-            b2GrowableStack<int32, 256> stack;
-            query.Walk(root, legBounds, stack);
-        }
+        query.Walk(flat, legBounds);
         if (query.nearest && query.best <= end) break;
         query.previous = legBounds;
         query.hasPrevious = true;
