@@ -84,8 +84,6 @@ const FlatTree& ColliderTree::flat() {
     return flat_;
 }
 
-const Footprint& ColliderTree::FootprintOf(const BoxCollider& collider) { return collider.cached_; }
-
 void ColliderTree::Add(BoxCollider& collider) {
     if (collider.proxy_ >= 0) return;
     collider.slot_ = static_cast<int>(colliders_.size());
@@ -161,13 +159,13 @@ void ColliderTree::Sync() {
 
 void ColliderTree::RefreshUnder(Transform& transform) {
     if (transform.collidersBelow_ == 0) return;
+    // A transform moved twice, or a parent and its child both moved, is
+    // refreshed once: the stamp says whether it already was. Refreshing
+    // stamps nothing, so one reading serves every collider here.
+    const std::uint64_t stamp = ChainStamp(transform);
     int here = 0;
-    for (BoxCollider* collider = transform.colliders_; collider; collider = collider->nextOnTransform_, ++here) {
-        // A transform moved twice, or a parent and its child both moved,
-        // is refreshed once: the stamp says whether it already was.
-        const std::uint64_t stamp = ChainStamp(transform);
+    for (BoxCollider* collider = transform.colliders_; collider; collider = collider->nextOnTransform_, ++here)
         if (stamp > collider->cachedStamp_) Refresh(*collider, stamp);
-    }
     if (here == transform.collidersBelow_) return;  // none further down
     for (const auto& child : transform.gameObject().children()) RefreshUnder(child->transform());
 }
@@ -181,8 +179,8 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     const Transform* parent = ParentOf(transform);
     const Turn& turn = turns_[static_cast<std::size_t>(collider.slot_)];
     if (turn.valid && turn.parent == parent && turn.parentStamp == (parent ? ChainStamp(*parent) : 0) &&
-        SameBits(turn.rotation, transform.localRotation()) && SameBits(turn.scale, transform.localScale())) {
-        const glm::vec3 local = transform.localPosition() + turn.offset;
+        SameBits(turn.rotation, transform.localRotation_) && SameBits(turn.scale, transform.localScale_)) {
+        const glm::vec3 local = transform.localPosition_ + turn.offset;
         const glm::vec3 world = parent ? parent->TransformPoint(local) : local;
         footprint.center = {world.x, world.z};
         footprint.yMin = world.y - turn.halfHeight;
@@ -193,21 +191,23 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     collider.cachedStamp_ = stamp;
     collider.shapeChanged_ = false;
     Widen(footprint);
-    const glm::vec2 extents = turn.groundExtents;
-    b2AABB bounds;
-    bounds.lowerBound.Set(footprint.center.x - extents.x, footprint.center.y - extents.y);
-    bounds.upperBound.Set(footprint.center.x + extents.x, footprint.center.y + extents.y);
     // Most moves stay inside the fat bounds the tree already holds. MoveProxy
     // then changes nothing unless those have grown too loose for the box (it
-    // shrank): the same test here saves the call into the library.
+    // shrank): the same test here saves the call into the library. Written
+    // out without branches: both answers are wanted in nearly every frame.
+    const glm::vec2 extents = turn.groundExtents;
+    const float lowX = footprint.center.x - extents.x, lowY = footprint.center.y - extents.y;
+    const float highX = footprint.center.x + extents.x, highY = footprint.center.y + extents.y;
     const b2AABB& fat = tree_.GetFatAABB(collider.proxy_);
-    if (fat.Contains(bounds)) {
-        constexpr float kLoose = 5.0f * b2_aabbExtension;  // MoveProxy's own limit
-        b2AABB loosest;
-        loosest.lowerBound = bounds.lowerBound - b2Vec2(kLoose, kLoose);
-        loosest.upperBound = bounds.upperBound + b2Vec2(kLoose, kLoose);
-        if (loosest.Contains(fat)) return;
-    }
+    constexpr float kLoose = 5.0f * b2_aabbExtension;  // MoveProxy's own limit
+    const bool inside = (fat.lowerBound.x <= lowX) & (fat.lowerBound.y <= lowY) & (highX <= fat.upperBound.x) &
+                        (highY <= fat.upperBound.y);
+    const bool snug = (lowX - kLoose <= fat.lowerBound.x) & (lowY - kLoose <= fat.lowerBound.y) &
+                      (fat.upperBound.x <= highX + kLoose) & (fat.upperBound.y <= highY + kLoose);
+    if (inside & snug) return;
+    b2AABB bounds;
+    bounds.lowerBound.Set(lowX, lowY);
+    bounds.upperBound.Set(highX, highY);
     // No predicted displacement: moving vehicles switch their colliders off,
     // so stretching the fat bounds ahead of them would only add candidates.
     tree_.MoveProxy(collider.proxy_, bounds, b2Vec2(0.0f, 0.0f));

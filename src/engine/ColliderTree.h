@@ -17,12 +17,12 @@
 
 #include <box2d/b2_dynamic_tree.h>
 
+#include "engine/BoxCollider.h"
 #include "engine/FlatTree.h"
 #include "engine/Footprint.h"
 
 namespace engine {
 
-class BoxCollider;
 class Transform;
 
 class ColliderTree {
@@ -55,8 +55,9 @@ public:
     static BoxCollider* ColliderOf(const b2DynamicTree& tree, int proxy) {
         return static_cast<BoxCollider*>(tree.GetUserData(proxy));
     }
-    // The footprint as of the last Sync().
-    static const Footprint& FootprintOf(const BoxCollider& collider);
+    // The footprint as of the last Sync(). Inline: a walk asks it of every
+    // leaf it meets, and a call there would cost the walk its registers.
+    static const Footprint& FootprintOf(const BoxCollider& collider) { return collider.cached_; }
 
 private:
     ColliderTree() = default;

@@ -20,7 +20,10 @@ void FlatTree::Build(const b2DynamicTree& tree, int root) {
         if (next.first) firstChild_[static_cast<std::size_t>(next.parent)] = index;
         const b2TreeNode& node = ColliderTree::NodeOf(tree, next.id);
         Node& copy = nodes_.emplace_back();
-        copy.bounds = node.aabb;
+        copy.bounds[0] = node.aabb.lowerBound.x;
+        copy.bounds[1] = node.aabb.lowerBound.y;
+        copy.bounds[2] = -node.aabb.upperBound.x;
+        copy.bounds[3] = -node.aabb.upperBound.y;
         firstChild_.push_back(-1);
         if (node.IsLeaf()) {
             copy.collider = ColliderTree::ColliderOf(tree, next.id);

@@ -180,25 +180,14 @@ struct SweepQuery {
     }
 
     // Visits the leaves whose fat bounds overlap `box` in the order Box2D's
-    // Query would (so that among equally near hits the same one wins), from
-    // the tree's flat copy: a node whose bounds miss the box is passed over
-    // with its whole subtree. Subtrees that overlap the box but lie beside
-    // the path are rare enough in a leg as short as these that testing every
-    // inner node for them costs more than the leaves it saves.
+    // Query would (so that among equally near hits the same one wins).
+    // Subtrees that overlap the box but lie beside the path are rare enough
+    // in a leg as short as these that testing every inner node for them
+    // costs more than the leaves it saves.
     void Walk(const FlatTree& flat, const b2AABB& box) {
-        const std::vector<FlatTree::Node>& nodes = flat.nodes();
-        const int count = static_cast<int>(nodes.size());
-        for (int i = 0; i < count;) {
-            const FlatTree::Node& node = nodes[static_cast<std::size_t>(i)];
-            if (!b2TestOverlap(node.bounds, box)) {
-                i = node.end;
-                continue;
-            }
-            ++i;
-            // A box the previous pass took in was tested there against a
-            // best distance no shorter than now's: it cannot win now.
-            if (node.collider && !(hasPrevious && b2TestOverlap(node.bounds, previous))) Visit(node.collider);
-        }
+        // A box the previous pass took in was tested there against a best
+        // distance no shorter than now's: it cannot win now.
+        flat.ForEachLeaf(box, hasPrevious ? &previous : nullptr, [this](BoxCollider* collider) { Visit(collider); });
     }
 };
 

@@ -20,17 +20,9 @@ struct Recorder {
     }
 };
 
-std::vector<BoxCollider*> FlatWalk(const FlatTree& flat, const b2AABB& box) {
+std::vector<BoxCollider*> FlatWalk(const FlatTree& flat, const b2AABB& box, const b2AABB* skip = nullptr) {
     std::vector<BoxCollider*> met;
-    const auto& nodes = flat.nodes();
-    for (std::size_t i = 0; i < nodes.size();) {
-        if (!b2TestOverlap(nodes[i].bounds, box)) {
-            i = static_cast<std::size_t>(nodes[i].end);
-            continue;
-        }
-        if (nodes[i].collider) met.push_back(nodes[i].collider);
-        ++i;
-    }
+    flat.ForEachLeaf(box, skip, [&](BoxCollider* collider) { met.push_back(collider); });
     return met;
 }
 
@@ -45,7 +37,8 @@ int RootOf(const b2DynamicTree& tree, int proxy) {
 
 // The sweep's ties go to the first of equally near boxes a walk meets, so
 // the flat copy must meet exactly the leaves Box2D's Query meets, in its
-// order, and stay so as the tree rebalances under moves and removals.
+// order, and stay so as the tree rebalances under moves and removals. A
+// skipped box drops exactly the leaves that overlap it, touching included.
 TEST(FlatTreeTest, WalksTheLeavesQueryMeetsInQuerysOrder) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-20, 20), size(0.2f, 3);
@@ -64,16 +57,27 @@ TEST(FlatTreeTest, WalksTheLeavesQueryMeetsInQuerysOrder) {
 
     FlatTree flat;
     flat.Build(tree, b2_nullNode);
-    EXPECT_TRUE(flat.nodes().empty());
+    EXPECT_EQ(flat.size(), 0u);
+    EXPECT_TRUE(FlatWalk(flat, box()).empty());
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         flat.Build(tree, RootOf(tree, proxies.front()));
-        EXPECT_EQ(flat.nodes().size(), 2 * proxies.size() - 1);
+        EXPECT_EQ(flat.size(), 2 * proxies.size() - 1);
         for (int q = 0; q < 30; ++q) {
-            const b2AABB query = q == 0 ? flat.nodes().front().bounds : box();
+            // Now and then exactly a leaf's fat bounds: every leaf touching
+            // them counts.
+            const b2AABB query = q % 10 == 0 ? tree.GetFatAABB(proxies[random() % proxies.size()]) : box();
             Recorder expected{tree, {}};
             tree.Query(&expected, query);
             EXPECT_EQ(FlatWalk(flat, query), expected.met);
+
+            const b2AABB skip = q % 3 == 0 ? query : box();
+            std::vector<BoxCollider*> kept;
+            for (BoxCollider* collider : expected.met) {
+                const int proxy = proxies[static_cast<std::size_t>(reinterpret_cast<int*>(collider) - tokens.data())];
+                if (!b2TestOverlap(tree.GetFatAABB(proxy), skip)) kept.push_back(collider);
+            }
+            EXPECT_EQ(FlatWalk(flat, query, &skip), kept);
         }
         // Reshape the tree: moves past the fat bounds, and a removal.
         for (int k = 0; k < 10; ++k) tree.MoveProxy(proxies[random() % proxies.size()], box(), b2Vec2(0, 0));
