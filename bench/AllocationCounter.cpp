@@ -58,9 +58,11 @@ bool AllocationSitesWanted() {
 void RecordAllocationSites(bool on) {
     if (on) {
         // The first backtrace loads the unwinder, which allocates; do it
-        // before recording starts.
+        // before recording starts, as the recorder's own (not counted).
         void* warm[2];
+        t_inRecorder = true;
         backtrace(warm, 2);
+        t_inRecorder = false;
     }
     g_recording.store(on, std::memory_order_relaxed);
 }

@@ -136,6 +136,11 @@ public:
     // destroyed while it still has entries loses them all at once. The
     // shouldShow flag of a push or pop is kept for later applies.
     using Owner = BannerAppearance::Owner;
+    // Attaches what tells this controller when `owner` goes, ahead of its
+    // first push: a placement calls it when it wakes (a screen is built
+    // awake, then hidden), so the screen's first show makes nothing. Pushes
+    // attach it anyway.
+    void PrepareOwner(Owner owner) { WatchOwner(owner); }
     void PushBannerAppearance(Owner owner, BannerPosition position, bool show, bool shouldShow,
                               bool showCollapsibleBanner);
     void PopBannerAppearance(Owner owner, bool shouldShow);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "kit/ads/AdsMediationController.h"
 #include "kit/ads/BannerPosition.h"
 #include "kit/ads/impl/InternalHideMrecController.h"
 #include "ui/kit/LayoutBuilder.h"
@@ -31,6 +32,18 @@ BannerPosition PositionOf(const Json& node) {
     return *position;
 }
 
+}  // namespace
+
+void BannerPlacements::PrepareOwner(engine::GameObject& object) {
+    // Screens are built hidden, and a placement wakes only when its screen
+    // first shows: attached now, its owner watch is not made then. Never
+    // makes a controller: a scene built before the services start has none.
+    using QuorvaneFoundation::Ads::AdsMediationController;
+    if (AdsMediationController::HasInstance()) AdsMediationController::Instance()->PrepareOwner(&object);
+}
+
+namespace {
+
 template <typename Mrec>
 void AddMrec(engine::GameObject& object, const Json& node) {
     auto mrec = std::make_unique<Mrec>();
@@ -42,6 +55,7 @@ void AddMrec(engine::GameObject& object, const Json& node) {
         throw LayoutError("\"neighboringPadding\" must be a whole number of units up to 10000");
     mrec->_neighboringPadding = static_cast<std::int32_t>(padding);
     object.AddComponent(std::move(mrec));
+    BannerPlacements::PrepareOwner(object);
 }
 
 }  // namespace
@@ -56,6 +70,7 @@ void BannerPlacements::RegisterLayoutComponents() {
                                              banner->_showCollapsible =
                                                  LayoutBuilder::Bool(node, "showCollapsible", false);
                                              object.AddComponent(std::move(banner));
+                                             PrepareOwner(object);
                                          });
     }
     if (!LayoutBuilder::HasComponent(ShowMrecController::kLayoutType)) {

@@ -16,7 +16,14 @@
 // joins its object, so even on an object that is already active it pushes
 // the layout's values, never the defaults.
 
+namespace engine {
+class GameObject;
+}
+
 class BannerPlacements {
 public:
     static void RegisterLayoutComponents();
+    // Has the advert controller watch `object`, a placement's object, from
+    // its build on, so that its screen's first show allocates nothing.
+    static void PrepareOwner(engine::GameObject& object);
 };

@@ -8,6 +8,7 @@
 #include "kit/ads/BannerPosition.h"
 #include "kit/ads/NativeOverlaySize.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/screens/BannerPlacements.h"
 
 namespace {
 
@@ -47,5 +48,6 @@ void ShowNativeOverlayController::RegisterLayoutComponent() {
         overlay->_ctaBackgroundColor = LayoutBuilder::Color(node, "ctaBackgroundColor", overlay->_ctaBackgroundColor);
         overlay->_ctaTextColor = LayoutBuilder::Color(node, "ctaTextColor", overlay->_ctaTextColor);
         object.AddComponent(std::move(overlay));
+        BannerPlacements::PrepareOwner(object);
     });
 }
