@@ -144,33 +144,9 @@ void ColliderTree::Moved(Transform& transform) { moved_.push_back(&transform); }
 
 void ColliderTree::ForgetMoved(Transform& transform) { std::erase(moved_, &transform); }
 
-void ColliderTree::Sync() {
-    // Taken off the list before the walk: refreshing reads world poses, which
-    // changes nothing, so no transform can join the list meanwhile.
-    for (Transform* transform : moved_) {
-        transform->queued_ = false;
-        RefreshUnder(*transform);
-    }
-    moved_.clear();
-    for (BoxCollider* collider : reshaped_)
-        if (collider->shapeChanged_) Refresh(*collider, ChainStamp(collider->transform()));
-    reshaped_.clear();
-}
-
-void ColliderTree::RefreshUnder(Transform& transform) {
-    if (transform.collidersBelow_ == 0) return;
-    // A transform moved twice, or a parent and its child both moved, is
-    // refreshed once: the stamp says whether it already was. Refreshing
-    // stamps nothing, so one reading serves every collider here.
-    const std::uint64_t stamp = ChainStamp(transform);
-    int here = 0;
-    for (BoxCollider* collider = transform.colliders_; collider; collider = collider->nextOnTransform_, ++here)
-        if (stamp > collider->cachedStamp_) Refresh(*collider, stamp);
-    if (here == transform.collidersBelow_) return;  // none further down
-    for (const auto& child : transform.gameObject().children()) RefreshUnder(child->transform());
-}
-
-void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
+// Called for every collider that moved, hence short enough to be inlined
+// into the walk over them; what happens rarely is left to Recompute and Place.
+inline void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     // Most moves only carry a box along: then the turned offset of its
     // centre, its axes and its extents all stay as they were, and the new
     // centre is the same sum TransformPoint forms.
@@ -196,22 +172,51 @@ void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     // shrank): the same test here saves the call into the library. Written
     // out without branches: both answers are wanted in nearly every frame.
     const glm::vec2 extents = turn.groundExtents;
-    const float lowX = footprint.center.x - extents.x, lowY = footprint.center.y - extents.y;
-    const float highX = footprint.center.x + extents.x, highY = footprint.center.y + extents.y;
+    b2AABB bounds;
+    bounds.lowerBound.Set(footprint.center.x - extents.x, footprint.center.y - extents.y);
+    bounds.upperBound.Set(footprint.center.x + extents.x, footprint.center.y + extents.y);
     const b2AABB& fat = tree_.GetFatAABB(collider.proxy_);
     constexpr float kLoose = 5.0f * b2_aabbExtension;  // MoveProxy's own limit
-    const bool inside = (fat.lowerBound.x <= lowX) & (fat.lowerBound.y <= lowY) & (highX <= fat.upperBound.x) &
-                        (highY <= fat.upperBound.y);
-    const bool snug = (lowX - kLoose <= fat.lowerBound.x) & (lowY - kLoose <= fat.lowerBound.y) &
-                      (fat.upperBound.x <= highX + kLoose) & (fat.upperBound.y <= highY + kLoose);
-    if (inside & snug) return;
-    b2AABB bounds;
-    bounds.lowerBound.Set(lowX, lowY);
-    bounds.upperBound.Set(highX, highY);
+    const bool inside = (fat.lowerBound.x <= bounds.lowerBound.x) & (fat.lowerBound.y <= bounds.lowerBound.y) &
+                        (bounds.upperBound.x <= fat.upperBound.x) & (bounds.upperBound.y <= fat.upperBound.y);
+    const bool snug = (bounds.lowerBound.x - kLoose <= fat.lowerBound.x) &
+                      (bounds.lowerBound.y - kLoose <= fat.lowerBound.y) &
+                      (fat.upperBound.x <= bounds.upperBound.x + kLoose) &
+                      (fat.upperBound.y <= bounds.upperBound.y + kLoose);
+    if (!(inside & snug)) Place(collider, bounds);
+}
+
+void ColliderTree::Place(BoxCollider& collider, const b2AABB& bounds) {
     // No predicted displacement: moving vehicles switch their colliders off,
     // so stretching the fat bounds ahead of them would only add candidates.
     tree_.MoveProxy(collider.proxy_, bounds, b2Vec2(0.0f, 0.0f));
     flatKnown_ = false;
+}
+
+void ColliderTree::Sync() {
+    // Taken off the list before the walk: refreshing reads world poses, which
+    // changes nothing, so no transform can join the list meanwhile.
+    for (Transform* transform : moved_) {
+        transform->queued_ = false;
+        RefreshUnder(*transform);
+    }
+    moved_.clear();
+    for (BoxCollider* collider : reshaped_)
+        if (collider->shapeChanged_) Refresh(*collider, ChainStamp(collider->transform()));
+    reshaped_.clear();
+}
+
+void ColliderTree::RefreshUnder(Transform& transform) {
+    if (transform.collidersBelow_ == 0) return;
+    // A transform moved twice, or a parent and its child both moved, is
+    // refreshed once: the stamp says whether it already was. Refreshing
+    // stamps nothing, so one reading serves every collider here.
+    const std::uint64_t stamp = ChainStamp(transform);
+    int here = 0;
+    for (BoxCollider* collider = transform.colliders_; collider; collider = collider->nextOnTransform_, ++here)
+        if (stamp > collider->cachedStamp_) Refresh(*collider, stamp);
+    if (here == transform.collidersBelow_) return;  // none further down
+    for (const auto& child : transform.gameObject().children()) RefreshUnder(child->transform());
 }
 
 void ColliderTree::Widen(const Footprint& footprint) {

@@ -64,6 +64,7 @@ private:
     int root() const;
     void Refresh(BoxCollider& collider, std::uint64_t stamp);
     void Recompute(BoxCollider& collider);
+    void Place(BoxCollider& collider, const b2AABB& bounds);
 
     // The pose that a cached footprint's turn and size were made for: while
     // the object keeps its own turn and scale and nothing above it changes,

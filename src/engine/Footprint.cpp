@@ -148,34 +148,46 @@ bool ContactWindow(const Footprint& moving, const glm::vec3& direction, float ma
 
 }  // namespace
 
-float SweepDistance(const Footprint& moving, const glm::vec3& direction, float maxDistance, const Footprint& target) {
+SweepEntry SweepEntryOf(const Footprint& moving, const glm::vec3& direction, float maxDistance,
+                        const Footprint& target) {
     SweepWindow window;
-    return ContactWindow(moving, direction, maxDistance, target, window) ? window.enter : -1.0f;
+    if (!ContactWindow(moving, direction, maxDistance, target, window)) return {};
+    return {window.enter, window.enterAxis, window.enterSpeed};
+}
+
+float SweepDistance(const Footprint& moving, const glm::vec3& direction, float maxDistance, const Footprint& target) {
+    return SweepEntryOf(moving, direction, maxDistance, target).distance;
 }
 
 bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float maxDistance,
                     const Footprint& target, RaycastHit& hit) {
-    SweepWindow window;
-    if (!ContactWindow(moving, direction, maxDistance, target, window)) return false;
+    const SweepEntry entry = SweepEntryOf(moving, direction, maxDistance, target);
+    if (entry.distance < 0.0f) return false;
+    SweepContact(moving, direction, target, entry, hit);
+    return true;
+}
+
+void SweepContact(const Footprint& moving, const glm::vec3& direction, const Footprint& target,
+                  const SweepEntry& entry, RaycastHit& hit) {
     const std::array<glm::vec2, 4> axes = {moving.axisX, moving.axisZ, target.axisX, target.axisZ};
     glm::vec2 velocity = Ground(direction);
 
-    float t = window.enter;
+    float t = entry.distance;
     Footprint moved = moving;
     moved.center += velocity * t;
     moved.yMin += direction.y * t;
     moved.yMax += direction.y * t;
-    float sign = window.enterSpeed > 0.0f ? 1.0f : -1.0f;  // which way the mover crossed the axis
+    float sign = entry.speed > 0.0f ? 1.0f : -1.0f;  // which way the mover crossed the axis
 
     glm::vec3 point, normal;
-    if (window.enterAxis == kHeightAxis) {
+    if (entry.axis == kHeightAxis) {
         normal = {0.0f, -sign, 0.0f};
         glm::vec2 ground = ClosestGroundPoint(target, moved.center);
         point = {ground.x, sign > 0.0f ? target.yMin : target.yMax, ground.y};
     } else {
         // Contact lies on the target's face across the entry axis; its middle
         // is where the facing features of the two boxes overlap along the face.
-        glm::vec2 n = axes[window.enterAxis];
+        glm::vec2 n = axes[entry.axis];
         glm::vec2 tangent = Perp(n);
         float face = glm::dot(target.center, n) - sign * Radius(target, n);
         glm::vec2 a = SupportFeature(moved, n * sign, tangent);
@@ -190,7 +202,6 @@ bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float m
     hit.point = point;
     hit.normal = normal;
     hit.distance = t;
-    return true;
 }
 
 bool RaycastFootprint(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

@@ -73,8 +73,24 @@ bool FootprintsOverlap(const Footprint& a, const Footprint& b);
 bool SweepFootprint(const Footprint& moving, const glm::vec3& direction, float maxDistance,
                     const Footprint& target, RaycastHit& hit);
 
+// Where a sweep enters a target: its distance (negative when SweepFootprint
+// would report nothing) and the face it crosses. Cheaper than the whole
+// contact, for picking the nearest of many targets; SweepContact then makes
+// the contact of the one picked without sweeping it again.
+struct SweepEntry {
+    float distance = -1.0f;
+    int axis = -1;
+    float speed = 0.0f;  // the closing speed on that axis
+};
+SweepEntry SweepEntryOf(const Footprint& moving, const glm::vec3& direction, float maxDistance,
+                        const Footprint& target);
+// The contact SweepFootprint reports, from the entry SweepEntryOf gave for
+// the same boxes and direction (found; any maxDistance).
+void SweepContact(const Footprint& moving, const glm::vec3& direction, const Footprint& target,
+                  const SweepEntry& entry, RaycastHit& hit);
+
 // The distance alone, or a negative value when SweepFootprint would report
-// nothing: cheaper, for picking the nearest of many targets.
+// nothing.
 float SweepDistance(const Footprint& moving, const glm::vec3& direction, float maxDistance, const Footprint& target);
 
 // The first point where the ray enters `target` within `maxDistance`. A ray

@@ -126,6 +126,7 @@ struct SweepQuery {
     bool hasPrevious = false;
     b2AABB previous{};  // the bounds the previous pass walked
     BoxCollider* nearest = nullptr;
+    SweepEntry nearestEntry{};  // where the sweep enters it
 
     // Boxes that overlap the moving one where it starts are never met, and
     // in a crowded lot they are most of what the path's bounds take in. The
@@ -172,11 +173,12 @@ struct SweepQuery {
     void Visit(BoxCollider* collider) {
         const Footprint& target = ColliderTree::FootprintOf(*collider);
         if (!MayImprove(target)) return;
-        float distance = SweepDistance(moving, direction, best, target);
-        if (distance < 0.0f || (nearest && distance >= best)) return;
+        const SweepEntry entry = SweepEntryOf(moving, direction, best, target);
+        if (entry.distance < 0.0f || (nearest && entry.distance >= best)) return;
         if (!OnLayer(*collider, layerMask)) return;
-        best = distance;
+        best = entry.distance;
         nearest = collider;
+        nearestEntry = entry;
     }
 
     // Visits the leaves whose fat bounds overlap `box` in the order Box2D's
@@ -289,8 +291,9 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
         start = end;
     }
     if (!query.nearest) return false;
-    // Only the winner needs its contact point and normal.
-    SweepFootprint(moving, unit, reach, ColliderTree::FootprintOf(*query.nearest), hit);
+    // Only the winner needs its contact point and normal, made from the
+    // entry its sweep found (the same one a sweep over the whole reach finds).
+    SweepContact(moving, unit, ColliderTree::FootprintOf(*query.nearest), query.nearestEntry, hit);
     hit.collider = query.nearest;
     return true;
 }
