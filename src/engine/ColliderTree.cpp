@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -170,19 +174,31 @@ inline void ColliderTree::Refresh(BoxCollider& collider, std::uint64_t stamp) {
     // Most moves stay inside the fat bounds the tree already holds. MoveProxy
     // then changes nothing unless those have grown too loose for the box (it
     // shrank): the same test here saves the call into the library. Written
-    // out without branches: both answers are wanted in nearly every frame.
+    // without branches: both answers are wanted in nearly every frame.
     const glm::vec2 extents = turn.groundExtents;
     b2AABB bounds;
     bounds.lowerBound.Set(footprint.center.x - extents.x, footprint.center.y - extents.y);
     bounds.upperBound.Set(footprint.center.x + extents.x, footprint.center.y + extents.y);
     const b2AABB& fat = tree_.GetFatAABB(collider.proxy_);
     constexpr float kLoose = 5.0f * b2_aabbExtension;  // MoveProxy's own limit
+#if defined(__SSE__)
+    // Four lanes at once: the lower corner, then the upper corner negated
+    // (exactly), so that both tests ask that no lane exceed its partner.
+    const __m128 flip = _mm_setr_ps(1.0f, 1.0f, -1.0f, -1.0f);
+    const __m128 box = _mm_mul_ps(
+        _mm_setr_ps(bounds.lowerBound.x, bounds.lowerBound.y, bounds.upperBound.x, bounds.upperBound.y), flip);
+    const __m128 held =
+        _mm_mul_ps(_mm_setr_ps(fat.lowerBound.x, fat.lowerBound.y, fat.upperBound.x, fat.upperBound.y), flip);
+    const bool inside = _mm_movemask_ps(_mm_cmple_ps(held, box)) == 0xF;
+    const bool snug = _mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(box, _mm_set1_ps(kLoose)), held)) == 0xF;
+#else
     const bool inside = (fat.lowerBound.x <= bounds.lowerBound.x) & (fat.lowerBound.y <= bounds.lowerBound.y) &
                         (bounds.upperBound.x <= fat.upperBound.x) & (bounds.upperBound.y <= fat.upperBound.y);
     const bool snug = (bounds.lowerBound.x - kLoose <= fat.lowerBound.x) &
                       (bounds.lowerBound.y - kLoose <= fat.lowerBound.y) &
                       (fat.upperBound.x <= bounds.upperBound.x + kLoose) &
                       (fat.upperBound.y <= bounds.upperBound.y + kLoose);
+#endif
     if (!(inside & snug)) Place(collider, bounds);
 }
 
