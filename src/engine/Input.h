@@ -51,16 +51,22 @@ public:
     static int width() { return s_width; }
     static int height() { return s_height; }
     static float dpi() { return s_dpi; }
-    static void Set(int width, int height, float dpi = 160.0f) {
+    static void Set(int width, int height, float dpi = kDefaultDpi) {
         s_width = width;
         s_height = height;
         s_dpi = dpi;
     }
+    // The size a process starts with, until a host sets its window's.
+    static void Reset() { Set(kDefaultWidth, kDefaultHeight, kDefaultDpi); }
+
+    static constexpr int kDefaultWidth = 1080;
+    static constexpr int kDefaultHeight = 1920;
+    static constexpr float kDefaultDpi = 160.0f;
 
 private:
-    static inline int s_width = 1080;
-    static inline int s_height = 1920;
-    static inline float s_dpi = 160.0f;
+    static inline int s_width = kDefaultWidth;
+    static inline int s_height = kDefaultHeight;
+    static inline float s_dpi = kDefaultDpi;
 };
 
 }  // namespace engine
