@@ -13,6 +13,7 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/levelplay/LevelPlay.h"
 
+namespace admob_app_open_headless_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,3 +130,4 @@ TEST_F(AdmobAppOpenHeadlessTest, AnSdkThatNeverStartsCostsOneWarningAndTheGameSt
 }
 
 }  // namespace
+}  // namespace admob_app_open_headless_test

@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "tools/AdsInvariantChecker.h"
 
+namespace ads_invariant_game_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,3 +43,4 @@ TEST(AdsInvariantsInTheGame, TheShippedAdvertScriptsKeepEveryRule) {
 }
 
 }  // namespace
+}  // namespace ads_invariant_game_test

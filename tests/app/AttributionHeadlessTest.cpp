@@ -18,6 +18,7 @@
 #include "platform/firebase/FirebaseAnalytics.h"
 #include "tools/LevelCommands.h"
 
+namespace attribution_headless_test {
 namespace {
 
 // An impression of a banner or an MREC, which the attribution stand-in counts
@@ -96,3 +97,4 @@ TEST(AttributionHeadless, TheWinPopupsRewardClickIsAWillShowEventCountedByItsTok
 }
 
 }  // namespace
+}  // namespace attribution_headless_test

@@ -20,6 +20,7 @@
 #include "data/AudioContent.h"
 #include "engine/Log.h"
 
+namespace audio_mix_test {
 namespace {
 
 constexpr int kRate = 44100;
@@ -221,3 +222,4 @@ TEST_F(AudioMixInput, TheCommandsWriteWavFilesAndReportTheirLevels) {
 }
 
 }  // namespace
+}  // namespace audio_mix_test

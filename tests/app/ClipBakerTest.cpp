@@ -8,6 +8,7 @@
 #include "app/audio/ClipBaker.h"
 #include "app/audio/WavEncoding.h"
 
+namespace clip_baker_test {
 namespace {
 
 constexpr int kRate = 22050;
@@ -48,3 +49,4 @@ TEST(ClipBaker, StopsEarlyWhenDestroyedMidway) {
 }
 
 }  // namespace
+}  // namespace clip_baker_test

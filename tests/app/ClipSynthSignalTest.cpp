@@ -13,6 +13,7 @@
 #include "app/audio/VoiceRules.h"
 #include "data/AudioContent.h"
 
+namespace clip_synth_signal_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
@@ -134,3 +135,4 @@ TEST(ClipSynthSignal, NoClipClicksWhereAVoiceStops) {
 }
 
 }  // namespace
+}  // namespace clip_synth_signal_test

@@ -17,6 +17,7 @@
 #include "engine/Resources.h"
 #include "tools/Autoplay.h"
 
+namespace command_line_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -356,3 +357,4 @@ TEST(CurbsideProgram, KeepsPrefsAcrossRunsAndFailsAScriptWithExitCodeOne) {
 }
 
 }  // namespace
+}  // namespace command_line_test

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace desktop_game_scene_test {
 namespace {
 
 void Collect(engine::GameObject& object, std::vector<const engine::MeshRenderer*>& bodies,
@@ -75,3 +76,4 @@ TEST(DesktopGameScene, LevelOneShowsItsVehiclesInTheirColoursAndTheLevelLabel) {
 }
 
 }  // namespace
+}  // namespace desktop_game_scene_test

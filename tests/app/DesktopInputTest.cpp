@@ -3,6 +3,7 @@
 #include "app/desktop/DesktopInput.h"
 #include "engine/Input.h"
 
+namespace desktop_input_test {
 namespace {
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
@@ -94,3 +95,4 @@ TEST_F(DesktopInputMapping, FirstFingerDrivesThePointerAndOthersAreIgnored) {
 }
 
 }  // namespace
+}  // namespace desktop_input_test

@@ -2,6 +2,7 @@
 
 #include "app/desktop/Letterbox.h"
 
+namespace desktop_letterbox_test {
 namespace {
 
 struct FitCase {
@@ -77,3 +78,4 @@ TEST(DesktopLetterbox, MapsWindowPixelsToGameScreenWithOriginBottomLeft) {
 }
 
 }  // namespace
+}  // namespace desktop_letterbox_test

@@ -13,6 +13,7 @@
 
 #include "app/AppTestSupport.h"
 
+namespace desktop_program_test {
 namespace {
 
 std::string Binary() {
@@ -106,3 +107,4 @@ TEST(DesktopProgram, AScreenshotScriptFaultNamesTheScriptOnce) {
 }
 
 }  // namespace
+}  // namespace desktop_program_test

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace desktop_renderer_test {
 namespace {
 
 using desktoptest::Near;
@@ -330,3 +331,4 @@ TEST(DesktopTextCache, RepeatedLabelsReuseOneTexture) {
 }
 
 }  // namespace
+}  // namespace desktop_renderer_test

@@ -16,6 +16,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "engine/Input.h"
 
+namespace desktop_window_test {
 namespace {
 
 TEST(DesktopWindow, HiddenWindowDrawsTheSameVehiclesAsSoftware) {
@@ -130,3 +131,4 @@ TEST(DesktopWindow, EscapeOpensTheSettingsInPlayAndClosesThemAgain) {
 }
 
 }  // namespace
+}  // namespace desktop_window_test

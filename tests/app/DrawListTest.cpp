@@ -16,6 +16,7 @@
 #include "app/desktop/DrawList.h"
 #include "app/desktop/GeometryBatch.h"
 
+namespace draw_list_test {
 namespace {
 
 constexpr int kSize = 96;
@@ -181,3 +182,4 @@ TEST(DrawList, ReplayMakesTheSameCallsAsDrawingStraightAway) {
 }
 
 }  // namespace
+}  // namespace draw_list_test

@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 
+namespace frame_repaint_test {
 namespace {
 
 struct LevelRun {
@@ -85,3 +86,4 @@ TEST(FrameRepaint, KeepsThePictureAFreshDrawGivesAndRepaintsLittleWhenIdle) {
 }
 
 }  // namespace
+}  // namespace frame_repaint_test

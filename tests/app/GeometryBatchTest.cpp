@@ -12,6 +12,7 @@
 
 #include "app/desktop/GeometryBatch.h"
 
+namespace geometry_batch_test {
 namespace {
 
 struct SoftwareCanvas {
@@ -126,3 +127,5 @@ TEST(GeometryBatchRoundedRect, LeavesNoSeamBetweenItsPiecesAtFractionalPositions
                             << ") radius " << c.radius;
     }
 }
+
+}  // namespace geometry_batch_test

@@ -15,6 +15,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 
+namespace headless_runner_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -322,3 +323,4 @@ TEST_F(HeadlessRunnerTest, CommandLineSeedWinsOverTheScriptSeed) {
 }
 
 }  // namespace
+}  // namespace headless_runner_test

@@ -17,6 +17,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/Prefs.h"
 
+namespace headless_scenario_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -444,3 +445,4 @@ INSTANTIATE_TEST_SUITE_P(Launchers, StoredProgress,
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace headless_scenario_test

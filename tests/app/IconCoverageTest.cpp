@@ -19,6 +19,7 @@
 #include "ui/kit/UiTestScene.h"
 #include "ui/screens/PopupRate.h"
 
+namespace icon_coverage_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::Icon;
@@ -96,3 +97,4 @@ TEST_F(UnknownSprite, LayoutStillBuildsWithOneWarning) {
 }
 
 }  // namespace
+}  // namespace icon_coverage_test

@@ -21,6 +21,7 @@
 #include "kit/firebase/FirebaseManager.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 
+namespace kit_script_steps_test {
 namespace {
 
 using json = apptest::TraceLine;
@@ -232,3 +233,4 @@ TEST(KitScriptSteps, APacedReplayGivesTheSameTraceAtTwoVeryDifferentMachineSpeed
 }
 
 }  // namespace
+}  // namespace kit_script_steps_test

@@ -17,6 +17,7 @@
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/UiTestScene.h"
 
+namespace layout_bad_input_test {
 namespace {
 
 using desktoptest::Picture;
@@ -131,3 +132,4 @@ TEST_F(LayoutBadInput, TextTooLongEvenAtItsSmallestSizeIsCutWithAnEllipsisInside
 }
 
 }  // namespace
+}  // namespace layout_bad_input_test

@@ -26,6 +26,7 @@
 #include "ui/screens/ShowNativeOverlayController.h"
 #include "ui/screens/ShowRewardedController.h"
 
+namespace layout_text_fit_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::LayoutBuilder;
@@ -142,3 +143,4 @@ TEST_F(LayoutTextFit, EveryPopupTitleLiesInsideItsTitleBar) {
 }
 
 }  // namespace
+}  // namespace layout_text_fit_test

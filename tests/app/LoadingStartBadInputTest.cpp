@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "app/HeadlessRunner.h"
 
+namespace loading_start_bad_input_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,3 +77,4 @@ INSTANTIATE_TEST_SUITE_P(LoadingStart, LoadingStartBadInput, ::testing::ValuesIn
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace loading_start_bad_input_test

@@ -6,6 +6,7 @@
 
 #include "app/audio/PeakLimiter.h"
 
+namespace peak_limiter_test {
 namespace {
 
 constexpr int kRate = 44100;
@@ -59,3 +60,4 @@ TEST(PeakLimiter, HoldsALoudBurstUnderTheCeilingByGainNotByClippingAndRecovers) 
 }
 
 }  // namespace
+}  // namespace peak_limiter_test

@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 
+namespace play_script_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -157,3 +158,4 @@ TEST(PlayScript, LoadNamesTheFileThatIsMissingOrBroken) {
 }
 
 }  // namespace
+}  // namespace play_script_test

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace script_steps_test {
 namespace {
 
 using engine::GameObject;
@@ -295,3 +296,4 @@ TEST_F(ScriptStepsTest, SnapshotCarriesTheLabelAndEveryProvidersFieldsInOrder) {
 }
 
 }  // namespace
+}  // namespace script_steps_test

@@ -17,6 +17,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 
+namespace sdl_audio_backend_test {
 namespace {
 
 using engine::kNoVoice;
@@ -164,3 +165,4 @@ TEST_F(SdlAudioBackendTest, TheManagersPlaysReachTheDevice) {
 }
 
 }  // namespace
+}  // namespace sdl_audio_backend_test

@@ -12,6 +12,7 @@
 #include "app/audio/WavEncoding.h"
 #include "data/AudioContent.h"
 
+namespace sdl_audio_synth_test {
 namespace {
 
 constexpr int kRate = 22050;  // half the device rate: quick, and proves the rate is honoured
@@ -105,3 +106,4 @@ TEST(SdlAudioSynth, WavImagesLoadAsMonoSixteenBitAndClampOvershoot) {
 }
 
 }  // namespace
+}  // namespace sdl_audio_synth_test

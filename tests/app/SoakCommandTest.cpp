@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 
+namespace soak_command_test {
 namespace {
 
 using apptest::ReadFile;
@@ -122,3 +123,4 @@ TEST(SoakCommandTest, SigintEndsTheSoakAndWritesTheReportOfWhatRan) {
 }
 
 }  // namespace
+}  // namespace soak_command_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace solved_script_replay_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,3 +43,5 @@ TEST_P(SolvedScriptReplay, TheProgramWinsTheLevelWithTheSolversScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolvedScriptReplay, ::testing::Values(1, 3, 12, 29));
+
+}  // namespace solved_script_replay_test

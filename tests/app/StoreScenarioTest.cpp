@@ -16,6 +16,7 @@
 #include "platform/firebase/FirebaseRemoteConfig.h"
 #include "tools/LevelCommands.h"
 
+namespace store_scenario_test {
 namespace {
 
 using json = apptest::TraceLine;
@@ -83,3 +84,4 @@ TEST(StoreScenario, ANewerRemoteVersionAsksTheStoreForTheUpdate) {
 }
 
 }  // namespace
+}  // namespace store_scenario_test

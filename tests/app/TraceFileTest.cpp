@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
+namespace trace_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,3 +82,4 @@ TEST(TraceFile, HostRoutesLogLinesAndPrefWritesIntoTheTrace) {
 }
 
 }  // namespace
+}  // namespace trace_file_test

@@ -5,6 +5,7 @@
 
 #include "app/audio/VoiceRules.h"
 
+namespace voice_rules_test {
 namespace {
 
 TEST(VoiceRules, ClipFamiliesJoinAClipAndItsNumberedVariants) {
@@ -50,3 +51,4 @@ TEST(VoiceRules, WithoutLimitsEveryStartSounds) {
 }
 
 }  // namespace
+}  // namespace voice_rules_test

@@ -12,6 +12,7 @@
 #include "engine/Trace.h"
 #include "engine/audio/RecordingAudioBackend.h"
 
+namespace audio_manager_test {
 namespace {
 
 // A game scene with the manager and its shipped content, on the recording
@@ -228,3 +229,4 @@ TEST_F(AudioManagerTest, MutingKeepsTheMusicPlayingAndStoppingForgetsTheKey) {
 }
 
 }  // namespace
+}  // namespace audio_manager_test

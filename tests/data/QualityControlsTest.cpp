@@ -6,6 +6,7 @@
 #include "engine/QualitySettings.h"
 #include "engine/Scene.h"
 
+namespace quality_controls_test {
 namespace {
 
 using engine::LightShadows;
@@ -57,3 +58,4 @@ TEST_F(QualityControlsTest, TheChoiceIsMadeWhenTheComponentStarts) {
 }
 
 }  // namespace
+}  // namespace quality_controls_test

@@ -11,6 +11,7 @@
 #include "data/SystemData.h"
 #include "engine/Prefs.h"
 
+namespace scoped_resource_listener_test {
 namespace {
 
 struct Counter {
@@ -73,3 +74,4 @@ TEST_F(ScopedResourceListenerTest, MovesKeepOneRegistrationAndEveryEndRemovesIt)
 }
 
 }  // namespace
+}  // namespace scoped_resource_listener_test

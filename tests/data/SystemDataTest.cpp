@@ -12,6 +12,7 @@
 #include "engine/Prefs.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
+namespace system_data_test {
 namespace {
 
 using engine::Prefs;
@@ -256,3 +257,4 @@ TEST(SystemDataAnalyticsTest, LevelAndCoinWritesReportTheirPropertiesFirst) {
 }
 
 }  // namespace
+}  // namespace system_data_test

@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/Trace.h"
 
+namespace vibrate_util_test {
 namespace {
 
 using engine::HapticPreset;
@@ -81,3 +82,4 @@ TEST_F(VibrateUtilTest, WithoutABackendThePresetIsOnlyTraced) {
 }
 
 }  // namespace
+}  // namespace vibrate_util_test

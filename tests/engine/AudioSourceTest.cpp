@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 
+namespace audio_source_test {
 namespace {
 
 using engine::AudioSource;
@@ -117,3 +118,4 @@ TEST(AudioBackendTest, WithNothingInstalledTheRecordingBackendTimesPlays) {
 }
 
 }  // namespace
+}  // namespace audio_source_test

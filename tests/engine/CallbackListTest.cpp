@@ -5,6 +5,7 @@
 
 #include "engine/CallbackList.h"
 
+namespace callback_list_test {
 namespace {
 
 using List = engine::CallbackList<int>;
@@ -146,3 +147,4 @@ TEST(CallbackListLifetime, CopiesAndMovesHoldTheirOwnCallbacks) {
 }
 
 }  // namespace
+}  // namespace callback_list_test

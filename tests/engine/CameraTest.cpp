@@ -12,6 +12,7 @@
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 
+namespace camera_test {
 namespace {
 
 using engine::Camera;
@@ -229,3 +230,4 @@ TEST_F(CameraTest, AspectFollowsTheScreen) {
 }
 
 }  // namespace
+}  // namespace camera_test

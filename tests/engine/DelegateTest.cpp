@@ -6,6 +6,7 @@
 
 #include "engine/Delegate.h"
 
+namespace delegate_test {
 namespace {
 
 using Callback = engine::Delegate<void(int)>;
@@ -124,3 +125,4 @@ TEST(Delegate, ReturnsTheTargetsResult) {
 }
 
 }  // namespace
+}  // namespace delegate_test

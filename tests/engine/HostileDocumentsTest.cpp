@@ -21,6 +21,7 @@
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/UiTestScene.h"
 
+namespace hostile_documents_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::LayoutBuilder;
@@ -181,3 +182,4 @@ TEST(JsonDocument, NestingUpToTheLimitReadsAndOneMoreIsRefused) {
 }
 
 }  // namespace
+}  // namespace hostile_documents_test

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
+namespace lifecycle_test {
 namespace {
 
 using engine::GameObject;
@@ -253,3 +254,4 @@ TEST(Lifecycle, LoadRequestedDuringAFrameHappensAtItsEnd) {
 }
 
 }  // namespace
+}  // namespace lifecycle_test

@@ -10,7 +10,7 @@
 #include "engine/Footprint.h"
 #include "engine/Physics.h"
 
-namespace physics_test {
+namespace physics_test::box_cast_agreement_test {
 namespace {
 
 using engine::BoxCollider;
@@ -158,4 +158,4 @@ TEST_F(BoxCastAgreementTest, TreeHitsAreThoseOfSweepingEveryBox) {
 }
 
 }  // namespace
-}  // namespace physics_test
+}  // namespace physics_test::box_cast_agreement_test

@@ -7,7 +7,7 @@
 #include "PhysicsTestScene.h"
 #include "engine/Physics.h"
 
-namespace physics_test {
+namespace physics_test::box_cast_test {
 namespace {
 
 using engine::BoxCollider;
@@ -221,4 +221,4 @@ TEST_F(BoxCastTest, SeesAMoveMadeEarlierInTheSameFrame) {
 }
 
 }  // namespace
-}  // namespace physics_test
+}  // namespace physics_test::box_cast_test

@@ -2,6 +2,7 @@
 
 #include "engine/LayerMask.h"
 
+namespace physics_layer_mask_test {
 namespace {
 
 using engine::LayerMask;
@@ -64,3 +65,4 @@ TEST(LayerMask, MasksCombineTheNamedLayers) {
 }
 
 }  // namespace
+}  // namespace physics_layer_mask_test

@@ -11,7 +11,7 @@
 #include "engine/Physics.h"
 #include "engine/Ray.h"
 
-namespace physics_test {
+namespace physics_test::query_test {
 namespace {
 
 using engine::BoxCollider;
@@ -242,4 +242,4 @@ TEST_F(PhysicsQueryTest, TreeQueriesAgreeWithTestingEveryBox) {
 }
 
 }  // namespace
-}  // namespace physics_test
+}  // namespace physics_test::query_test

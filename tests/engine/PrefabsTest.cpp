@@ -10,6 +10,7 @@
 #include "engine/Prefabs.h"
 #include "engine/Scene.h"
 
+namespace prefabs_test {
 namespace {
 
 using engine::GameObject;
@@ -100,3 +101,4 @@ TEST_F(PrefabsTest, ABuilderMayReplaceItselfWhileItRuns) {
 }
 
 }  // namespace
+}  // namespace prefabs_test

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
+namespace prefs_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -547,3 +548,4 @@ TEST_F(PrefsTest, ANewStoreInAFolderThatCannotBeWrittenIsOneError) {
 }
 
 }  // namespace
+}  // namespace prefs_test

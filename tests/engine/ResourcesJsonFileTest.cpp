@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+namespace resources_json_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,3 +134,4 @@ TEST_F(JsonFileTest, AWriteReplacesTheWholeFileAndLeavesNoTemporary) {
 }
 
 }  // namespace
+}  // namespace resources_json_file_test

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+namespace resources_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,3 +115,4 @@ TEST_F(ResourcesTest, NamesThatLeaveTheFoldersAreRefused) {
 }
 
 }  // namespace
+}  // namespace resources_test

@@ -5,6 +5,7 @@
 
 #include "engine/RingBuffer.h"
 
+namespace ring_buffer_test {
 namespace {
 
 std::vector<std::string> Items(const engine::RingBuffer<std::string>& ring) {
@@ -47,3 +48,4 @@ TEST(RingBuffer, ClearedAfterAWrapStartsAgainFromItsFirstItem) {
 }
 
 }  // namespace
+}  // namespace ring_buffer_test

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
+namespace routine_test {
 namespace {
 
 using engine::GameObject;
@@ -259,3 +260,4 @@ TEST_F(RoutineTest, DestroyingTheObjectStopsItsRoutines) {
 }
 
 }  // namespace
+}  // namespace routine_test

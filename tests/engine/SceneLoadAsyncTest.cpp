@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
+namespace scene_load_async_test {
 namespace {
 
 struct Fixture {
@@ -76,3 +77,4 @@ TEST(SceneLoadAsync, AllowedLoadTakesOverOnceReadyAndUnknownSceneGivesNull) {
 }
 
 }  // namespace
+}  // namespace scene_load_async_test

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ScopedConnection.h"
 
+namespace scoped_connection_test {
 namespace {
 
 // Each connection is a log sink that notes the lines it sees.
@@ -62,3 +63,4 @@ TEST_F(ScopedConnectionTest, AssigningOverRemovesTheOldSink) {
 }
 
 }  // namespace
+}  // namespace scoped_connection_test

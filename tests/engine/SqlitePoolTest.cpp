@@ -8,6 +8,7 @@
 
 #include "engine/SqlitePool.h"
 
+namespace sqlite_pool_test {
 namespace {
 
 struct Db {
@@ -70,3 +71,4 @@ TEST_F(SqlitePoolTest, ValuesOfEverySizeRoundTrip) {
 }
 
 }  // namespace
+}  // namespace sqlite_pool_test

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 
+namespace transform_test {
 namespace {
 
 using engine::GameObject;
@@ -175,3 +176,4 @@ TEST(Transform, LookAtFacesTheTargetAndIgnoresItsOwnPosition) {
 }
 
 }  // namespace
+}  // namespace transform_test

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace tweens_test {
 namespace {
 
 using engine::Ease;
@@ -291,3 +292,4 @@ TEST_F(TweensTest, RecordsAreReusedOnceThePoolHasGrown) {
 }
 
 }  // namespace
+}  // namespace tweens_test

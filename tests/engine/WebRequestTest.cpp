@@ -20,6 +20,7 @@
 #include "engine/WebRequest.h"
 #include "engine/WebRequests.h"
 
+namespace web_request_test {
 namespace {
 
 using engine::LogLevel;
@@ -244,3 +245,4 @@ TEST_F(WebRequestTest, TheDriverKeepsADroppedRequestAliveAndCompletionsMaySendMo
 }
 
 }  // namespace
+}  // namespace web_request_test

@@ -22,6 +22,7 @@
 #include "platform/adjust/AdjustEnvironment.h"
 #include "platform/adjust/AdjustLogLevel.h"
 
+namespace enum_names_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::EventID;
@@ -106,3 +107,4 @@ TEST(EnumNamesTest, EveryMemberHasOneNameAndOthersTheFallback) {
 }
 
 }  // namespace
+}  // namespace enum_names_test

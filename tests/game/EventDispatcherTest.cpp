@@ -10,10 +10,15 @@
 #include "game/EventDispatcher.h"
 #include "game/EventDispatcherExtension.h"
 
+namespace event_dispatcher_test {
 namespace {
 
 using engine::GameObject;
-using namespace GameDevelopmentKit::Scripts;
+using GameDevelopmentKit::Scripts::EventCallback;
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventDispatcherExtension;
+using GameDevelopmentKit::Scripts::EventID;
+using GameDevelopmentKit::Scripts::EventParam;
 using Calls = std::vector<std::string>;
 
 struct Listener {
@@ -286,3 +291,4 @@ TEST_F(EventDispatcherTest, EveryPostLeavesATraceLineNamedAfterTheEvent) {
 }
 
 }  // namespace
+}  // namespace event_dispatcher_test

@@ -6,6 +6,7 @@
 #include "game/GameAnalytics.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
+namespace game_analytics_test {
 namespace {
 
 using nlohmann::ordered_json;
@@ -109,3 +110,4 @@ TEST(GameAnalyticsQueued, ALossLoggedBeforeReadinessArrivesFailureFirst) {
 }
 
 }  // namespace
+}  // namespace game_analytics_test

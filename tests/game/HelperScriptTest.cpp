@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/HelperScript.h"
 
+namespace helper_script_test {
 namespace {
 
 using engine::GameObject;
@@ -238,3 +239,4 @@ TEST_F(HelperScriptLookups, LookupsFollowTheSceneInsteadOfDangling) {
 }
 
 }  // namespace
+}  // namespace helper_script_test

@@ -8,6 +8,7 @@
 #include "game/HelperScript.h"
 #include "game/RandomSeeds.h"
 
+namespace random_seeds_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::HelperScript;
@@ -51,3 +52,4 @@ TEST(RandomSeeds, DifferentSeedsGiveDifferentPlays) {
 }
 
 }  // namespace
+}  // namespace random_seeds_test

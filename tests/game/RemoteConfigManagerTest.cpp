@@ -5,6 +5,7 @@
 #include "game/RemoteConfigManager.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
+namespace remote_config_manager_test {
 namespace {
 
 using engine::LogLevel;
@@ -109,3 +110,4 @@ TEST(RemoteConfigManager, BadServerValuesAreLoggedOnceAndTheDefaultsStay) {
 }
 
 }  // namespace
+}  // namespace remote_config_manager_test

@@ -7,9 +7,14 @@
 #include "game/EventDispatcher.h"
 #include "game/ScopedListener.h"
 
+namespace scoped_listener_test {
 namespace {
 
-using namespace GameDevelopmentKit::Scripts;
+using GameDevelopmentKit::Scripts::EventCallback;
+using GameDevelopmentKit::Scripts::EventDispatcher;
+using GameDevelopmentKit::Scripts::EventID;
+using GameDevelopmentKit::Scripts::EventParam;
+using GameDevelopmentKit::Scripts::ScopedListener;
 
 struct Counter {
     int calls = 0;
@@ -61,3 +66,4 @@ TEST_F(ScopedListenerTest, ResetAfterTheBusIsGoneMakesNoNewBus) {
 }
 
 }  // namespace
+}  // namespace scoped_listener_test

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace bad_input_test {
 namespace {
 
 class BadInputTest : public GamePlayFixture {};
@@ -86,3 +87,4 @@ TEST_F(BadInputTest, BrokenLevelFileOrLayoutLeavesAPlayThatCanBeReplayed) {
 }
 
 }  // namespace
+}  // namespace bad_input_test

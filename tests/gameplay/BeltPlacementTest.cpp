@@ -12,6 +12,8 @@
 #include "engine/BoxCollider.h"
 #include "level/LotGeometry.h"
 
+namespace belt_placement_test {
+
 class BeltPlacementTest : public GamePlayFixture {};
 
 TEST_F(BeltPlacementTest, EveryShippedBeltVehicleStaysInsideTheLotBorderAllAlongItsRide) {
@@ -68,3 +70,5 @@ TEST_F(BeltPlacementTest, EveryShippedBeltVehicleStaysInsideTheLotBorderAllAlong
     }
     EXPECT_GE(levelsWithBelts, 10) << "the shipped levels bring belts from level 12 on";
 }
+
+}  // namespace belt_placement_test

@@ -12,6 +12,8 @@
 #include "gameplay/Helicopter.h"
 #include "ui/screens/GameCanvas.h"
 
+namespace boosters_test {
+
 using GameDevelopmentKit::Scripts::EventDispatcher;
 using GameDevelopmentKit::Scripts::EventID;
 
@@ -488,3 +490,5 @@ TEST_F(BoostersTest, AVehicleThatDrivesOffDuringASecondShuffleKeepsItsColour) {
         EXPECT_EQ(SeatsToFill(), LineByColour());
     }
 }
+
+}  // namespace boosters_test

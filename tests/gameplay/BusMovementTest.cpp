@@ -9,6 +9,8 @@
 #include "game/HelperScript.h"
 #include "level/LotExitCases.h"
 
+namespace bus_movement_test {
+
 class BusMovementTest : public GamePlayFixture {};
 
 TEST_F(BusMovementTest, ExitRouteFollowsTheBorderFromWhereTheHeadingCrossesIt) {
@@ -128,3 +130,5 @@ TEST_F(BusMovementTest, AVehicleHaltsPastItsSlotsStopPointAlongTheWayIn) {
         EXPECT_NEAR(at.z, expected.z, 1e-3f);
     }
 }
+
+}  // namespace bus_movement_test

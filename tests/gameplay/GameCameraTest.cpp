@@ -7,6 +7,7 @@
 
 #include "gameplay/GameCamera.h"
 
+namespace game_camera_test {
 namespace {
 
 TEST(GameCamera, TheLotAndTheWholeQueueShowBetweenTheBarsOnEveryShape) {
@@ -48,3 +49,4 @@ TEST(GameCamera, AShapeWhosePictureFitsKeepsTheScenePose) {
 }
 
 }  // namespace
+}  // namespace game_camera_test

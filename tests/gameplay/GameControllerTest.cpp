@@ -10,6 +10,8 @@
 #include "level/LevelLoader.h"
 #include "ui/screens/PopupRate.h"
 
+namespace game_controller_test {
+
 class GameControllerTest : public GamePlayFixture {};
 
 TEST_F(GameControllerTest, LevelsAboveThirtyLoadATwentiesLayoutAndKeepTheirNumber) {
@@ -615,3 +617,5 @@ TEST_F(GameControllerTest, ALockedSlotOpensOnlyForAWatchedAdvert) {
     EXPECT_TRUE(play().Locked().empty());
     EXPECT_EQ(play().totalUsedRewardSlot, 1);
 }
+
+}  // namespace game_controller_test

@@ -2,6 +2,8 @@
 
 #include "GamePlayFixture.h"
 
+namespace monkey_regression_test {
+
 class MonkeyRegressionTest : public GamePlayFixture {};
 
 // A garage looks at its exit two frames after the level is built. A play
@@ -23,3 +25,5 @@ TEST_F(MonkeyRegressionTest, APlayEndedBeforeTheGarageLooksReleasesNoVehicle) {
         EXPECT_TRUE(Vehicles().empty()) << Vehicles().size() << " vehicles still out";
     }
 }
+
+}  // namespace monkey_regression_test

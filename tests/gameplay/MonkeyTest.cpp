@@ -42,6 +42,7 @@
 #include "platform/admob/MobileAds.h"
 #include "ui/kit/BaseBox.h"
 
+namespace monkey_test {
 namespace {
 
 #ifdef CURBSIDE_SANITIZED
@@ -532,3 +533,5 @@ TEST_P(MonkeyTest, RandomTapsKeepThePlayConsistent) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltInLevels, MonkeyTest, ::testing::Range(1, 31),
                          [](const ::testing::TestParamInfo<int>& paramInfo) { return "Level" + std::to_string(paramInfo.param); });
+
+}  // namespace monkey_test

@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "gameplay/PointMover.h"
 
+namespace point_mover_test {
 namespace {
 
 struct StepCase {
@@ -93,3 +94,4 @@ TEST_F(PointMoverTest, AnEmptyRouteIsLoggedAndKeepsTheRouteBeingWalked) {
 }
 
 }  // namespace
+}  // namespace point_mover_test

@@ -5,6 +5,7 @@
 #include "level/ConveyorBelt.h"
 #include "LevelSceneFixture.h"
 
+namespace conveyor_belt_test {
 namespace {
 
 // A belt whose ends are 5 units apart, one place per unit, one unit per
@@ -136,3 +137,4 @@ TEST_F(ConveyorBeltTest, SizeThreeOnABeltIsAFourSeatVehicle) {
 }
 
 }  // namespace
+}  // namespace conveyor_belt_test

@@ -9,6 +9,7 @@
 #include "level/LevelManager.h"
 #include "LevelSceneFixture.h"
 
+namespace garage_test {
 namespace {
 
 // A garage on the left edge with its door facing +x, as the level builder
@@ -134,3 +135,4 @@ TEST_F(GarageTest, EndOfPlayMidReleaseSendsTheGarageHome) {
 }
 
 }  // namespace
+}  // namespace garage_test

@@ -5,6 +5,7 @@
 #include "level/Heading.h"
 #include "level/LevelSpace.h"
 
+namespace heading_test {
 namespace {
 
 struct HeadingCase {
@@ -39,3 +40,4 @@ TEST(LevelSpace, ScalesLevelUnitsAndMapsTheFileYOntoWorldZ) {
 }
 
 }  // namespace
+}  // namespace heading_test

@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "level/LevelFileCache.h"
 
+namespace level_file_cache_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,3 +63,4 @@ TEST_F(LevelFileCacheTest, FaultsAreReportedEveryTimeAndNothingStaleIsKept) {
 }
 
 }  // namespace
+}  // namespace level_file_cache_test

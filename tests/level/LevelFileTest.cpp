@@ -6,6 +6,7 @@
 #include "level/JsonHelper.h"
 #include "level/LevelFile.h"
 
+namespace level_file_test {
 namespace {
 
 struct MappingCase {
@@ -122,3 +123,4 @@ TEST(JsonHelper, TextThatDoesNotMapGivesNoElements) {
 }
 
 }  // namespace
+}  // namespace level_file_test

@@ -10,6 +10,7 @@
 #include "level/LevelLoader.h"
 #include "level/LevelManager.h"
 
+namespace level_loader_test {
 namespace {
 
 class LevelLoaderTest : public ::testing::Test {
@@ -81,3 +82,4 @@ TEST_F(LevelLoaderTest, MissingLevelObjectGivesNothing) {
 }
 
 }  // namespace
+}  // namespace level_loader_test

@@ -11,6 +11,7 @@
 #include "level/LevelManager.h"
 #include "LevelSceneFixture.h"
 
+namespace level_manager_test {
 namespace {
 
 constexpr const char* kMixedLevel = R"({"LevelData":{
@@ -154,3 +155,4 @@ TEST_F(LevelManagerTest, SecondBuildReusesWhatTheEndOfTheFirstReturned) {
 }
 
 }  // namespace
+}  // namespace level_manager_test

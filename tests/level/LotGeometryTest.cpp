@@ -6,6 +6,7 @@
 #include "level/LotExitCases.h"
 #include "level/LotGeometry.h"
 
+namespace lot_geometry_test {
 namespace {
 
 class LotGeometryExits : public ::testing::TestWithParam<LotExitCase> {};
@@ -42,3 +43,4 @@ TEST(LotGeometry, InsideIsStrictlyWithinTheBorder) {
 }
 
 }  // namespace
+}  // namespace lot_geometry_test

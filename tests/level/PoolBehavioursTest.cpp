@@ -10,6 +10,7 @@
 #include "level/Rotation.h"
 #include "level/TimedObject.h"
 
+namespace pool_behaviours_test {
 namespace {
 
 using engine::GameObject;
@@ -106,3 +107,4 @@ TEST(Rotation, FrozenTimeFreezesTheSpin) {
 }
 
 }  // namespace
+}  // namespace pool_behaviours_test

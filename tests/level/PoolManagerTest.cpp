@@ -9,6 +9,7 @@
 #include "level/PoolManager.h"
 #include "PoolTestPrefabs.h"
 
+namespace pool_manager_test {
 namespace {
 
 using engine::GameObject;
@@ -100,3 +101,4 @@ TEST_F(PoolManagerTest, WarmUpSkipsAKindWhoseTemplateCannotBeBuilt) {
 }
 
 }  // namespace
+}  // namespace pool_manager_test

@@ -9,6 +9,7 @@
 #include "level/ReturnPoolObject.h"
 #include "PoolTestPrefabs.h"
 
+namespace pool_object_test {
 namespace {
 
 using engine::GameObject;
@@ -143,3 +144,4 @@ TEST(PoolObject, UnknownTemplateGivesNothing) {
 }
 
 }  // namespace
+}  // namespace pool_object_test

@@ -30,6 +30,7 @@
 #include "platform/levelplay/LevelPlayBannerAd.h"
 #include "tools/AdsInvariantChecker.h"
 
+namespace ads_invariant_checker_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -718,3 +719,4 @@ TEST_F(DataFolder, APreferencesStoreTheGameWroteReadsBack) {
 }
 
 }  // namespace
+}  // namespace ads_invariant_checker_test

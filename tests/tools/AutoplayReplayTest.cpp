@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "tools/LevelCommands.h"
 
+namespace autoplay_replay_test {
 namespace {
 
 class AutoplayReplayTest : public ::testing::Test {
@@ -57,3 +58,4 @@ TEST_F(AutoplayReplayTest, AGameThatCannotFollowTheSolutionFailsTheCheck) {
 }
 
 }  // namespace
+}  // namespace autoplay_replay_test

@@ -12,6 +12,8 @@
 #include "gameplay/GamePlayFixture.h"
 #include "tools/Autoplay.h"
 
+namespace autoplay_test {
+
 class AutoplayTest : public GamePlayFixture {
 protected:
     Autoplay::Result Play(int level) { return Autoplay::PlayLevel(scene, level, templates, 7); }
@@ -134,3 +136,4 @@ TEST(AutoplayDataDir, FoldersOfFinishedProcessesAreRemovedAndLiveOnesKept) {
 }
 
 }  // namespace
+}  // namespace autoplay_test

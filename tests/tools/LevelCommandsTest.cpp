@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "tools/LevelCommands.h"
 
+namespace level_commands_test {
 namespace {
 
 class LevelCommandsTest : public ::testing::Test {
@@ -103,3 +104,4 @@ TEST_F(LevelCommandsTest, BadArgumentsAreRefused) {
 }
 
 }  // namespace
+}  // namespace level_commands_test

@@ -13,6 +13,7 @@
 #include "tools/LevelSolver.h"
 #include "tools/StrategyPlayer.h"
 
+namespace level_solver_test {
 namespace {
 
 // Levels written in code: positions in world units, turned into level units.
@@ -267,3 +268,4 @@ TEST(ShippedLevels, AllPassTheCheckAndFollowTheDifficultyCurve) {
 }
 
 }  // namespace
+}  // namespace level_solver_test

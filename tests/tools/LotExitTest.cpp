@@ -2,6 +2,7 @@
 
 #include "tools/LotExit.h"
 
+namespace lot_exit_test {
 namespace {
 
 TEST(LotExit, RouteLengthRunsFromThePositionAlongEveryLeg) {
@@ -16,3 +17,4 @@ TEST(LotExit, RouteLengthRunsFromThePositionAlongEveryLeg) {
 }
 
 }  // namespace
+}  // namespace lot_exit_test

@@ -17,6 +17,7 @@
 #include "kit/data/QVNData.h"
 #include "tools/SettingsCommands.h"
 
+namespace settings_commands_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,3 +218,4 @@ TEST_F(SettingsCommandsTest, ShowPrintsTheEffectiveIdsAndMasksEverySecret) {
 }
 
 }  // namespace
+}  // namespace settings_commands_test

@@ -5,6 +5,7 @@
 
 #include "tools/soak/SoakStats.h"
 
+namespace soak_stats_test {
 namespace {
 
 using Json = engine::Trace::Json;
@@ -95,3 +96,4 @@ TEST(SoakStatsTest, ImpressionsOfBothNetworksLandInMinutesWithLoadsInFlight) {
 }
 
 }  // namespace
+}  // namespace soak_stats_test

@@ -11,6 +11,7 @@
 #include "tools/Autoplay.h"
 #include "tools/StrategyPlayer.h"
 
+namespace strategy_player_test {
 namespace {
 
 using Strategy = StrategyPlayer::Strategy;
@@ -122,3 +123,4 @@ TEST_F(StrategyPlayerTest, HopelessLevelsEndInALossWithItsReason) {
 }
 
 }  // namespace
+}  // namespace strategy_player_test

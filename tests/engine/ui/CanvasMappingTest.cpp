@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasMapping.h"
 
+namespace canvas_mapping_test {
 namespace {
 
 using engine::CanvasMapping;
@@ -49,3 +50,4 @@ TEST(CanvasMapping, AnEmptyScreenMapsNothingAndDoesNotDivideByZero) {
 }
 
 }  // namespace
+}  // namespace canvas_mapping_test

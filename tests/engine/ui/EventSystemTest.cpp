@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIDrawOrder.h"
 
+namespace event_system_test {
 namespace {
 
 using engine::Button;
@@ -320,3 +321,4 @@ TEST_F(EventSystemTest, AToggleFlipsOnClickAndTellsItsListeners) {
 }
 
 }  // namespace
+}  // namespace event_system_test

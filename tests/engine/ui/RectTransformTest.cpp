@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+namespace rect_transform_test {
 namespace {
 
 using engine::GameObject;
@@ -106,3 +107,4 @@ TEST_F(RectTransformTest, TheRootCanvasAlwaysSpansTheReferenceCanvas) {
 }
 
 }  // namespace
+}  // namespace rect_transform_test

@@ -8,6 +8,7 @@
 #include "engine/ui/TextFit.h"
 #include "engine/ui/TextMeasure.h"
 
+namespace text_fit_test {
 namespace {
 
 // Every character (UTF-8 sequence) is half the pixel size wide; a line is
@@ -102,3 +103,4 @@ TEST(TextWidget, LaysOutAgainOnlyWhenTextSizeOrBoxChange) {
 }
 
 }  // namespace
+}  // namespace text_fit_test

@@ -11,6 +11,7 @@
 #include "platform/admob/MobileAds.h"
 #include "platform/admob/StandInSettings.h"
 
+namespace admob_ads_mediation_paid_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdmobAdsMediation;
@@ -83,3 +84,4 @@ TEST(AdmobAdsMediationPaid, EachFormatPaysIntoAttributionAndAnalyticsWithItsPlac
 }
 
 }  // namespace
+}  // namespace admob_ads_mediation_paid_test

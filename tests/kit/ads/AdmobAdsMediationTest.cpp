@@ -19,9 +19,12 @@
 #include "platform/admob/NativeOverlayAd.h"
 #include "platform/admob/StandInSettings.h"
 
+namespace admob_ads_mediation_test {
 namespace {
 
-using namespace QuorvaneFoundation;
+namespace Ads = QuorvaneFoundation::Ads;
+namespace Common = QuorvaneFoundation::Common;
+namespace Config = QuorvaneFoundation::Config;
 using Ads::AdmobAdsMediation;
 using Ads::BannerPosition;
 using Ads::NativeOverlaySize;
@@ -324,3 +327,4 @@ TEST_F(AdmobAdsMediationTest, ImpressionsAreLoggedAsShowSuccessesUnderTheirPlace
 }
 
 }  // namespace
+}  // namespace admob_ads_mediation_test

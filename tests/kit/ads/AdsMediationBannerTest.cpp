@@ -14,6 +14,7 @@
 #include "kit/ads/AdsTestRig.h"
 #include "kit/common/QuorvaneConstants.h"
 
+namespace ads_mediation_banner_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -384,3 +385,4 @@ TEST_F(BannerFamily, PauseAndResumeReachLevelPlayAndAdmobsBannerRefresh) {
 }
 
 }  // namespace
+}  // namespace ads_mediation_banner_test

@@ -10,6 +10,7 @@
 #include "kit/ads/AdsTestRig.h"
 #include "kit/common/KitClock.h"
 
+namespace ads_mediation_controller_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -482,3 +483,4 @@ TEST_F(Controller, AppOpenWithNothingLoadedDoesNothing) {
 }
 
 }  // namespace
+}  // namespace ads_mediation_controller_test

@@ -13,6 +13,7 @@
 #include "engine/Trace.h"
 #include "kit/ads/AdsTestRig.h"
 
+namespace ads_mediation_thread_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -151,3 +152,4 @@ TEST(AdsMediationThreads, EveryAnswerFromANetworkThreadIsHandledOnTheMainThreadO
 }
 
 }  // namespace
+}  // namespace ads_mediation_thread_test

@@ -22,9 +22,13 @@
 #include "kit/common/QuorvaneConstants.h"
 #include "kit/data/QVNData.h"
 
+namespace banner_placement_test {
 namespace {
 
-using namespace QuorvaneFoundation;
+namespace Ads = QuorvaneFoundation::Ads;
+namespace Common = QuorvaneFoundation::Common;
+namespace Data = QuorvaneFoundation::Data;
+namespace Firebase = QuorvaneFoundation::Firebase;
 using Ads::AdsMediationController;
 using Ads::BannerAppearance;
 using Ads::BannerPosition;
@@ -407,3 +411,4 @@ TEST(BannerStackUnderRandomUse, NeverShowsWhatTheTopHidesNorKeepsAnOwnerThatIsGo
 }
 
 }  // namespace
+}  // namespace banner_placement_test

@@ -12,9 +12,17 @@
 #include "kit/ads/ScriptedAdsMediation.h"
 #include "kit/util/PlatformUtil.h"
 
+namespace base_ads_mediation_test {
 namespace {
 
-using namespace QuorvaneFoundation::Ads;
+namespace Impl = QuorvaneFoundation::Ads::Impl;
+using QuorvaneFoundation::Ads::AdsMediationFactory;
+using QuorvaneFoundation::Ads::BannerAppearance;
+using QuorvaneFoundation::Ads::BannerPosition;
+using QuorvaneFoundation::Ads::BaseAdsMediation;
+using QuorvaneFoundation::Ads::DummyAdsMediation;
+using QuorvaneFoundation::Ads::NativeOverlaySize;
+using QuorvaneFoundation::Ads::NativeOverlayTemplateName;
 using QuorvaneFoundation::Util::PlatformUtil;
 using testrig::ScriptedAdsMediation;
 
@@ -180,3 +188,4 @@ TEST_F(AdapterContract, FactoryMakesTheInstalledAdaptersOrNoFillOnes) {
 }
 
 }  // namespace
+}  // namespace base_ads_mediation_test

@@ -12,6 +12,7 @@
 #include "platform/ump/ConsentFormPanel.h"
 #include "platform/ump/StandInSettings.h"
 
+namespace consent_step_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -123,3 +124,4 @@ TEST(ConsentStandIn, ReadsItsSandboxSectionAndNamesABadMember) {
 }
 
 }  // namespace
+}  // namespace consent_step_test

@@ -10,6 +10,7 @@
 #include "kit/ads/FirebaseAdsRevenueLogger.h"
 #include "kit/mmp/AttributionTestRig.h"
 
+namespace firebase_ads_revenue_logger_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdTrace;
@@ -148,3 +149,4 @@ TEST(FirebaseAdsRevenueLogger, ABrokenRevenueIsRecordedAsZeroWithOneWarning) {
 }
 
 }  // namespace
+}  // namespace firebase_ads_revenue_logger_test

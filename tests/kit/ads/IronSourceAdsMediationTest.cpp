@@ -22,6 +22,7 @@
 #include "platform/standin/StandInBackend.h"
 #include "platform/standin/TestAdvert.h"
 
+namespace iron_source_ads_mediation_test {
 namespace {
 
 using QuorvaneFoundation::Ads::BannerPosition;
@@ -316,3 +317,4 @@ TEST_F(IronSourceAdsMediationTest, AnInterstitialShowLogsItsSuccessOnDisplayAndR
 }
 
 }  // namespace
+}  // namespace iron_source_ads_mediation_test

@@ -19,9 +19,11 @@
 #include "platform/levelplay/StandInSettings.h"
 #include "platform/standin/TestAdvert.h"
 
+namespace iron_source_bad_input_test {
 namespace {
 
-using namespace QuorvaneFoundation;
+namespace Ads = QuorvaneFoundation::Ads;
+namespace Data = QuorvaneFoundation::Data;
 namespace lp = platform::levelplay;
 
 struct ShowOutcome {
@@ -89,3 +91,4 @@ TEST(IronSourceBadInput, TwoHundredRandomRewardedShowsEachAnswerOnceAndGrantOnly
 }
 
 }  // namespace
+}  // namespace iron_source_bad_input_test

@@ -13,6 +13,7 @@
 #include "platform/levelplay/StandInSettings.h"
 #include "platform/standin/TestAdvert.h"
 
+namespace iron_source_revenue_test {
 namespace {
 
 using QuorvaneFoundation::Ads::IronSourceAdsMediation;
@@ -92,3 +93,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace iron_source_revenue_test

@@ -11,6 +11,7 @@
 #include "kit/analytics/BuiltinAnalytics.h"
 #include "kit/mmp/AttributionTestRig.h"
 
+namespace builtin_analytics_test {
 namespace {
 
 using QuorvaneFoundation::Analytics::AnalyticsParameters;
@@ -148,3 +149,4 @@ TEST(BuiltinAnalytics, TheTokenPropertiesAreTheSettingsFirstTwoTokens) {
 }
 
 }  // namespace
+}  // namespace builtin_analytics_test

@@ -6,6 +6,7 @@
 #include "engine/Device.h"
 #include "kit/common/DateTime.h"
 
+namespace date_time_test {
 namespace {
 
 using QuorvaneFoundation::Common::DateTime;
@@ -87,3 +88,4 @@ TEST(DateTime, DifferencesAndOrderFollowTheFields) {
 }
 
 }  // namespace
+}  // namespace date_time_test

@@ -7,6 +7,7 @@
 #include "kit/common/KitClock.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace kit_clock_test {
 namespace {
 
 using QuorvaneFoundation::Common::KitClock;
@@ -67,3 +68,4 @@ TEST(KitClockIso, ReadsUtcTimesAndRefusesEverythingElse) {
 }
 
 }  // namespace
+}  // namespace kit_clock_test

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "kit/common/QVNMainThreadDispatcher.h"
 
+namespace qvn_main_thread_dispatcher_stress_test {
 namespace {
 
 using QuorvaneFoundation::Common::QVNMainThreadDispatcher;
@@ -62,3 +63,4 @@ TEST(QVNMainThreadDispatcherStress, EveryActionOfEightBusyThreadsRunsOnceOnTheMa
 }
 
 }  // namespace
+}  // namespace qvn_main_thread_dispatcher_stress_test

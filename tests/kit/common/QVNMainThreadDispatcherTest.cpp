@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "kit/common/QVNMainThreadDispatcher.h"
 
+namespace qvn_main_thread_dispatcher_test {
 namespace {
 
 using QuorvaneFoundation::Common::QVNMainThreadDispatcher;
@@ -99,3 +100,4 @@ TEST(QVNMainThreadDispatcherWithoutScene, InstanceIsNullWhenNoSceneExists) {
 }
 
 }  // namespace
+}  // namespace qvn_main_thread_dispatcher_test

@@ -13,6 +13,7 @@
 #include "kit/common/QVNMainThreadDispatcher.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace vendor_answer_delivery_test {
 namespace {
 
 using QuorvaneFoundation::Common::QVNMainThreadDispatcher;
@@ -51,3 +52,4 @@ TEST(VendorAnswerDelivery, AnAnswerTracedOnTheWorkerRunsOnTheMainThreadTheFrameA
 }
 
 }  // namespace
+}  // namespace vendor_answer_delivery_test

@@ -15,6 +15,7 @@
 #include "kit/config/QuorvaneAppSettingsLoader.h"
 #include "kit/data/QVNData.h"
 
+namespace quorvane_app_settings_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -281,3 +282,4 @@ TEST_F(AssetFolder, MembersOfTheWrongTypeAreLeftEmptyAndNamedWithoutTheirValues)
 }
 
 }  // namespace
+}  // namespace quorvane_app_settings_test

@@ -27,6 +27,7 @@
 #include "kit/config/QuorvaneAppSettingsLoader.h"
 #include "kit/data/QVNData.h"
 
+namespace runtime_data_fetch_test {
 namespace {
 
 using config_test::LogLines;
@@ -252,3 +253,4 @@ TEST_F(RuntimeDataFetchTest, StoppingTheLoadReleasesItsRequest) {
 }
 
 }  // namespace
+}  // namespace runtime_data_fetch_test

@@ -9,6 +9,7 @@
 #include "kit/config/QuorvaneAppSettingUtils.h"
 #include "kit/config/Utf16Text.h"
 
+namespace runtime_document_codec_test {
 namespace {
 
 using QuorvaneFoundation::Config::Base64;
@@ -124,3 +125,4 @@ TEST(RuntimeUrl, OnlyHttpsOrHttpOnThisMachineIsFetched) {
 }
 
 }  // namespace
+}  // namespace runtime_document_codec_test

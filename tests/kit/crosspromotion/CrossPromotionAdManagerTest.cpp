@@ -23,6 +23,7 @@
 #include "kit/network/RestClient.h"
 #include "platform/adjust/StandInSettings.h"
 
+namespace cross_promotion_ad_manager_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -310,3 +311,4 @@ TEST_F(CrossPromotionAdManagerTest, AnEmptyServiceAddressContactsNobody) {
 }
 
 }  // namespace
+}  // namespace cross_promotion_ad_manager_test

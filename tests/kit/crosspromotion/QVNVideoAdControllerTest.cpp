@@ -17,6 +17,7 @@
 #include "kit/network/LoopbackService.h"
 #include "kit/network/RestClient.h"
 
+namespace qvn_video_ad_controller_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,3 +171,4 @@ TEST_F(QVNVideoAdControllerTest, AClickThroughThatIsNotAWebOrStorePageIsNotOpene
 }
 
 }  // namespace
+}  // namespace qvn_video_ad_controller_test

@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "kit/data/QVNData.h"
 
+namespace qvn_data_test {
 namespace {
 
 using QuorvaneFoundation::Common::DateTime;
@@ -128,3 +129,4 @@ TEST_F(QVNDataTest, UnreadableLastLoadTimeReadsAsNever) {
 }
 
 }  // namespace
+}  // namespace qvn_data_test

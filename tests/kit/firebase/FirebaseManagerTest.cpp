@@ -5,6 +5,7 @@
 #include "kit/firebase/FirebaseManager.h"
 #include "kit/firebase/FirebaseTestRig.h"
 
+namespace firebase_manager_test {
 namespace {
 
 using engine::LogLevel;
@@ -238,3 +239,4 @@ TEST_F(FirebaseManagerTest, MessagingRequestedLaterIsAttachedOnce) {
 }
 
 }  // namespace
+}  // namespace firebase_manager_test

@@ -9,6 +9,7 @@
 #include "kit/inappupdate/InAppUpdateController.h"
 #include "platform/play/StandInSettings.h"
 
+namespace in_app_update_controller_test {
 namespace {
 
 using engine::LogLevel;
@@ -115,3 +116,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace in_app_update_controller_test

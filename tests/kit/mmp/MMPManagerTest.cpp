@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "kit/mmp/AttributionTestRig.h"
 
+namespace mmp_manager_test {
 namespace {
 
 using platform::adjust::StandInSettings;
@@ -123,3 +124,4 @@ TEST(MMPManager, TheAdvertisingIdAndADeferredDeepLinkArriveOnTheMainThread) {
 }
 
 }  // namespace
+}  // namespace mmp_manager_test

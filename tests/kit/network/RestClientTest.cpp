@@ -10,6 +10,7 @@
 #include "kit/network/RestClient.h"
 #include "kit/network/LoopbackService.h"
 
+namespace rest_client_test {
 namespace {
 
 using network_test::LoopbackService;
@@ -141,3 +142,4 @@ TEST_F(RestClientTest, ARequestOfAClientThatIsDestroyedIsAbortedWithoutACallback
 }
 
 }  // namespace
+}  // namespace rest_client_test

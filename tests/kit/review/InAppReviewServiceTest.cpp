@@ -12,6 +12,7 @@
 #include "platform/play/StandInSettings.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace in_app_review_service_test {
 namespace {
 
 using QuorvaneFoundation::Review::InAppReviewController;
@@ -101,3 +102,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace in_app_review_service_test

@@ -18,6 +18,7 @@
 #include "kit/data/QVNData.h"
 #include "kit/sdk/QuorvaneSDK.h"
 
+namespace quorvane_sdk_test {
 namespace {
 
 using QuorvaneFoundation::QuorvaneSDK;
@@ -117,3 +118,4 @@ INSTANTIATE_TEST_SUITE_P(QuorvaneSDK, QuorvaneSDKRefresh, ::testing::ValuesIn(kR
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace quorvane_sdk_test

@@ -6,6 +6,7 @@
 #include "engine/Trace.h"
 #include "kit/util/PlatformUtil.h"
 
+namespace platform_util_test {
 namespace {
 
 TEST(PlatformUtil, OpenAppSettingsStartsTheSettingsIntentForThisPackageInANewTask) {
@@ -27,3 +28,4 @@ TEST(PlatformUtil, OpenAppSettingsStartsTheSettingsIntentForThisPackageInANewTas
 }
 
 }  // namespace
+}  // namespace platform_util_test

@@ -11,6 +11,7 @@
 #include "platform/standin/Sandbox.h"
 #include "platform/standin/SandboxSection.h"
 
+namespace adjust_test {
 namespace {
 
 using platform::adjust::Adjust;
@@ -129,3 +130,4 @@ TEST(AdjustStandIn, TheAdvertisingIdAndADeferredDeepLinkReachTheirCallbacks) {
 }
 
 }  // namespace
+}  // namespace adjust_test

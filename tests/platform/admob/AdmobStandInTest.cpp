@@ -16,9 +16,27 @@
 #include "platform/admob/NativeOverlayAd.h"
 #include "platform/admob/AdmobStandInRig.h"
 
+namespace admob_stand_in_test {
 namespace {
 
-using namespace platform::admob;
+using platform::admob::AdChoicesPlacement;
+using platform::admob::AdError;
+using platform::admob::AdFormat;
+using platform::admob::AdPlaceholders;
+using platform::admob::AdPosition;
+using platform::admob::AdRequest;
+using platform::admob::AdSize;
+using platform::admob::AdValue;
+using platform::admob::BannerView;
+using platform::admob::FullScreenAd;
+using platform::admob::InitializationStatus;
+using platform::admob::MediaAspectRatio;
+using platform::admob::MobileAds;
+using platform::admob::NativeAdOptions;
+using platform::admob::NativeOverlayAd;
+using platform::admob::NativeTemplateStyle;
+using platform::admob::Reward;
+using platform::admob::StandInSettings;
 using Outcome = StandInSettings::Outcome;
 
 NativeTemplateStyle Template(const char* id) {
@@ -325,3 +343,4 @@ TEST_F(AdmobStandInTest, LoadedVisibleViewsAreDrawnAsPanelsAtTheirPlacesAndAnExp
 }
 
 }  // namespace
+}  // namespace admob_stand_in_test

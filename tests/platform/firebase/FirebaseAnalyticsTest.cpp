@@ -10,6 +10,7 @@
 #include "kit/firebase/FirebaseTestRig.h"
 #include "platform/firebase/FirebaseAnalytics.h"
 
+namespace firebase_analytics_test {
 namespace {
 
 using engine::LogLevel;
@@ -163,3 +164,4 @@ TEST(FirebaseAnalytics, AFullEventsFileIsMovedAsideAndTheNewestEventsKept) {
 }
 
 }  // namespace
+}  // namespace firebase_analytics_test

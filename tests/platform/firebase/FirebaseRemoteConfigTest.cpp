@@ -6,6 +6,7 @@
 #include "platform/firebase/ConfigValue.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 
+namespace firebase_remote_config_test {
 namespace {
 
 using engine::LogLevel;
@@ -150,3 +151,4 @@ TEST_F(FirebaseRemoteConfigTest, FetchWithinTheCacheAgeDoesNotAskTheServerAgain)
 }
 
 }  // namespace
+}  // namespace firebase_remote_config_test

@@ -19,9 +19,22 @@
 #include "platform/standin/StandInBackend.h"
 #include "platform/standin/TestAdvert.h"
 
+namespace level_play_stand_in_test {
 namespace {
 
-using namespace platform::levelplay;
+using platform::levelplay::CallbackThread;
+using platform::levelplay::LevelPlay;
+using platform::levelplay::LevelPlayAdError;
+using platform::levelplay::LevelPlayAdFormat;
+using platform::levelplay::LevelPlayAdInfo;
+using platform::levelplay::LevelPlayAdSize;
+using platform::levelplay::LevelPlayBannerAd;
+using platform::levelplay::LevelPlayBannerPosition;
+using platform::levelplay::LevelPlayImpressionData;
+using platform::levelplay::LevelPlayInterstitialAd;
+using platform::levelplay::LoadOutcome;
+using platform::levelplay::StandInFormat;
+using platform::levelplay::StandInSettings;
 using platform::standin::StandInBackend;
 using platform::standin::TestAdvert;
 
@@ -314,3 +327,4 @@ TEST_F(LevelPlayStandInTest, TheSandboxSectionSetsEveryBehaviourAndANamedFaultKe
 }
 
 }  // namespace
+}  // namespace level_play_stand_in_test

@@ -9,6 +9,7 @@
 #include "platform/standin/Sandbox.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace network_faults_test {
 namespace {
 
 using platform::standin::NetworkFaults;
@@ -97,3 +98,4 @@ TEST_F(NetworkFaultsTest, SandboxMembersReachTheNetworkAndJitterStaysInItsRange)
 }
 
 }  // namespace
+}  // namespace network_faults_test

@@ -12,6 +12,7 @@
 #include "platform/standin/Sandbox.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace sandbox_test {
 namespace {
 
 using platform::firebase::DependencyStatus;
@@ -135,3 +136,4 @@ TEST_F(SandboxTest, AFileIsNamedInItsErrorLines) {
 }
 
 }  // namespace
+}  // namespace sandbox_test

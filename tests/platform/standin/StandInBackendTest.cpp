@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace stand_in_backend_test {
 namespace {
 
 using platform::standin::StandInBackend;
@@ -104,3 +105,4 @@ TEST_F(StandInBackendTest, ResetDropsPendingWork) {
 }
 
 }  // namespace
+}  // namespace stand_in_backend_test

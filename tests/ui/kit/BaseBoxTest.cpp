@@ -11,6 +11,7 @@
 #include "ui/kit/UIInputGate.h"
 #include "ui/kit/UiTestScene.h"
 
+namespace base_box_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::BaseBox;
@@ -234,3 +235,4 @@ TEST_F(BaseBoxTest, BrokenLayoutLogsOneLineNamingTheFileAndShowsNothing) {
 }
 
 }  // namespace
+}  // namespace base_box_test

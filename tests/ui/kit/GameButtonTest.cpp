@@ -7,6 +7,7 @@
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/UiTestScene.h"
 
+namespace game_button_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::LayoutBuilder;
@@ -70,3 +71,4 @@ TEST_F(GameButtonTest, PressPlaysTheClickSoundOnceOnPointerDown) {
 }
 
 }  // namespace
+}  // namespace game_button_test

@@ -5,6 +5,7 @@
 #include "ui/kit/PopupText.h"
 #include "ui/kit/UiTestScene.h"
 
+namespace popup_text_test {
 namespace {
 
 using SDK::Scripts::GameUI::Popup::PopupText;
@@ -51,3 +52,4 @@ TEST_F(PopupTextTest, ToastDoesNotBlockInputOrTaps) {
 }
 
 }  // namespace
+}  // namespace popup_text_test

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "ui/kit/QVDebug.h"
 
+namespace qv_debug_test {
 namespace {
 
 using QuorvaneFoundation::Util::QVDebug;
@@ -65,3 +66,4 @@ TEST(QVDebug, BadFormatLogsOneErrorInsteadOfThrowing) {
 }
 
 }  // namespace
+}  // namespace qv_debug_test

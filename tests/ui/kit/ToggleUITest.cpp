@@ -9,6 +9,7 @@
 #include "ui/kit/ToggleUI.h"
 #include "ui/kit/UiTestScene.h"
 
+namespace toggle_ui_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::LayoutBuilder;
@@ -75,3 +76,4 @@ TEST_F(ToggleUITest, SetUIDuringASlideStopsItWhereSetAndUnlocksTheButton) {
 }
 
 }  // namespace
+}  // namespace toggle_ui_test

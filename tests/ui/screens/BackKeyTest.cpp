@@ -7,6 +7,7 @@
 #include "ui/screens/PopupTestScene.h"
 #include "ui/screens/PopupWin.h"
 
+namespace back_key_test {
 namespace {
 
 class BackKeyTest : public PopupTestScene {};
@@ -32,3 +33,4 @@ TEST_F(BackKeyTest, ClosesTheTopPopupThroughItsCloseButtonAndStopsAtOneWithout) 
 }
 
 }  // namespace
+}  // namespace back_key_test

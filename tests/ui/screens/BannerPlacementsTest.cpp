@@ -11,6 +11,7 @@
 #include "ui/screens/ShowHideBannerController.h"
 #include "ui/screens/ShowMrecController.h"
 
+namespace banner_placements_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::LayoutBuilder;
@@ -67,3 +68,4 @@ TEST(BannerPlacements, ABadValueFailsTheWholeLayoutWithOneError) {
 }
 
 }  // namespace
+}  // namespace banner_placements_test

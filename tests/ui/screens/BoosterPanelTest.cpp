@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "ui/screens/HudTestScene.h"
 
+namespace booster_panel_test {
 namespace {
 
 class BoosterPanelTest : public HudTestScene {};
@@ -47,3 +48,4 @@ TEST_F(BoosterPanelTest, FollowsChangesWhileShownAndCatchesUpOnTheNextShowing) {
 }
 
 }  // namespace
+}  // namespace booster_panel_test

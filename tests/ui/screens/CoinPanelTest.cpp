@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "ui/screens/HudTestScene.h"
 
+namespace coin_panel_test {
 namespace {
 
 class CoinPanelTest : public HudTestScene {};
@@ -30,3 +31,4 @@ TEST_F(CoinPanelTest, HiddenCounterStopsListeningAndRefreshesWhenShownAgain) {
 }
 
 }  // namespace
+}  // namespace coin_panel_test

@@ -7,6 +7,7 @@
 #include "ui/kit/PopupText.h"
 #include "ui/screens/HudTestScene.h"
 
+namespace game_canvas_test {
 namespace {
 
 class GameCanvasTest : public HudTestScene {};
@@ -92,3 +93,4 @@ TEST_F(GameCanvasTest, BoosterClickWithNoGameBoundChangesNothing) {
 }
 
 }  // namespace
+}  // namespace game_canvas_test

@@ -6,6 +6,7 @@
 #include "ui/screens/HomeCanvas.h"
 #include "ui/screens/HudTestScene.h"
 
+namespace home_canvas_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::EventDispatcher;
@@ -58,3 +59,4 @@ TEST_F(HomeCanvasTest, LevelButtonsStoreAndShowTheLevelWithoutBounds) {
 }
 
 }  // namespace
+}  // namespace home_canvas_test

@@ -23,6 +23,7 @@
 #include "ui/screens/Loading.h"
 #include "ui/screens/ShowAoaController.h"
 
+namespace loading_timing_test {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
@@ -187,3 +188,4 @@ INSTANTIATE_TEST_SUITE_P(Loading, LoadingTiming, ::testing::ValuesIn(kTimingCase
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
+}  // namespace loading_timing_test

@@ -8,6 +8,7 @@
 #include "ui/screens/PopupTestScene.h"
 #include "ui/screens/PopupVipParking.h"
 
+namespace popup_booster_purchase_test {
 namespace {
 
 struct BoosterCase {
@@ -107,3 +108,4 @@ TEST_F(VipWhileTheHelicopterWorks, SlotBusyKeepsTheCoinsAndThePopup) {
 }
 
 }  // namespace
+}  // namespace popup_booster_purchase_test

@@ -6,6 +6,7 @@
 #include "ui/screens/PopupContinue.h"
 #include "ui/screens/PopupWin.h"
 
+namespace popup_flow_test {
 namespace {
 
 // The popups on the real game scene: a won level paid out and the next one
@@ -71,3 +72,4 @@ TEST_F(PopupFlowTest, OutOfSpaceOffersAContinueAndGivingUpShowsTheFailure) {
 }
 
 }  // namespace
+}  // namespace popup_flow_test

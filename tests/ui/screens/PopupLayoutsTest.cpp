@@ -16,6 +16,7 @@
 #include "ui/screens/PopupVipParking.h"
 #include "ui/screens/PopupWin.h"
 
+namespace popup_layouts_test {
 namespace {
 
 struct LayoutCase {
@@ -76,3 +77,4 @@ TEST_F(BrokenPopupLayout, TextThatIsNotJsonIsOneErrorAndTheGameGoesOn) {
 }
 
 }  // namespace
+}  // namespace popup_layouts_test

@@ -5,6 +5,7 @@
 #include "ui/screens/PopupRate.h"
 #include "ui/screens/PopupTestScene.h"
 
+namespace popup_rate_test {
 namespace {
 
 class PopupRateTest : public PopupTestScene {
@@ -73,3 +74,4 @@ TEST_F(PopupRateTest, ReopeningStartsDarkAndDisabledAgain) {
 }
 
 }  // namespace
+}  // namespace popup_rate_test

@@ -10,6 +10,7 @@
 #include "ui/screens/ShowInterstitialController.h"
 #include "ui/screens/ShowRewardedController.h"
 
+namespace popup_result_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::BaseBox;
@@ -189,3 +190,4 @@ TEST_F(PopupReplayAdvertTest, EveryThirdReplayAcrossPlaysWaitsForTheInterstitial
 }
 
 }  // namespace
+}  // namespace popup_result_test

@@ -4,6 +4,7 @@
 #include "ui/screens/PopupSetting.h"
 #include "ui/screens/PopupTestScene.h"
 
+namespace popup_setting_test {
 namespace {
 
 class PopupSettingTest : public PopupTestScene {
@@ -87,3 +88,4 @@ TEST_F(PopupSettingTest, AnAddressThatIsNotAWebPageIsRefused) {
 }
 
 }  // namespace
+}  // namespace popup_setting_test

@@ -12,6 +12,7 @@
 #include "ui/screens/RewardArrow.h"
 #include "ui/screens/ShowRewardedController.h"
 
+namespace popup_win_test {
 namespace {
 
 struct ArrowCase {
@@ -163,3 +164,4 @@ TEST_F(PopupWinTest, HouseAdvertDrawsNothingUntilAnAdvertArrives) {
 }
 
 }  // namespace
+}  // namespace popup_win_test

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "ui/screens/QVNAdBreakPanel.h"
 
+namespace qvn_ad_break_panel_test {
 namespace {
 
 struct OrientationCase {
@@ -50,3 +51,4 @@ TEST(QVNAdBreakPanelLifetime, IsForgottenWithItsScene) {
 }
 
 }  // namespace
+}  // namespace qvn_ad_break_panel_test

@@ -24,6 +24,7 @@
 #include "ui/screens/PopupSetting.h"
 #include "ui/screens/PopupWin.h"
 
+namespace screen_advert_placements_test {
 namespace {
 
 using GameDevelopmentKit::Scripts::BaseBox;
@@ -218,3 +219,4 @@ TEST_F(BoosterBarOnTheBanner, AReshapedScreenRecomputesTheRaiseInItsUnits) {
 }
 
 }  // namespace
+}  // namespace screen_advert_placements_test

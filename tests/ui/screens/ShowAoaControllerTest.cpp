@@ -4,6 +4,7 @@
 #include "kit/ads/AdsTestRig.h"
 #include "ui/screens/ShowAoaController.h"
 
+namespace show_aoa_controller_test {
 namespace {
 
 using QuorvaneFoundation::Ads::AdsMediationController;
@@ -70,3 +71,4 @@ TEST_F(AppOpenAfterFullscreen, NoneLoadedLogsFalseAndClosesAtOnce) {
 }
 
 }  // namespace
+}  // namespace show_aoa_controller_test

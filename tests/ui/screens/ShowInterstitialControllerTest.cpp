@@ -8,6 +8,7 @@
 #include "ui/screens/QVNAdBreakPanel.h"
 #include "ui/screens/ShowInterstitialController.h"
 
+namespace show_interstitial_controller_test {
 namespace {
 
 using QuorvaneFoundation::Common::DateTime;
@@ -136,3 +137,4 @@ TEST_F(StartupDelay, NoInterstitialBeforeSixtySecondsOfRealTime) {
 }
 
 }  // namespace
+}  // namespace show_interstitial_controller_test

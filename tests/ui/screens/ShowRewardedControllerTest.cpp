@@ -7,6 +7,7 @@
 #include "kit/ads/AdsTestRig.h"
 #include "ui/screens/ShowRewardedController.h"
 
+namespace show_rewarded_controller_test {
 namespace {
 
 using testrig::AdsRig;
@@ -67,3 +68,4 @@ TEST_F(RewardedPlacement, AvailableAdvertReportsTheRewardOnClose) {
 }
 
 }  // namespace
+}  // namespace show_rewarded_controller_test
