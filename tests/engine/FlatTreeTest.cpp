@@ -6,6 +6,7 @@
 
 #include "engine/FlatTree.h"
 
+namespace flat_tree_test {
 namespace {
 
 using engine::BoxCollider;
@@ -89,3 +90,4 @@ TEST(FlatTreeTest, WalksTheLeavesQueryMeetsInQuerysOrder) {
 }
 
 }  // namespace
+}  // namespace flat_tree_test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace inplace_function_test {
 namespace {
 
 using Work = engine::InplaceFunction<int(int), 64>;
@@ -59,3 +60,4 @@ TEST(InplaceFunction, AnEmptyStdFunctionOrNullPointerMakesAnEmptyOneThatThrowsWh
 }
 
 }  // namespace
+}  // namespace inplace_function_test
