@@ -22,6 +22,7 @@
 #include "platform/levelplay/LevelPlay.h"
 #include "platform/standin/StandInBackend.h"
 
+namespace fresh_process_state {
 namespace {
 
 class FreshProcessState : public ::testing::EmptyTestEventListener {
@@ -52,3 +53,4 @@ const bool kInstalled = [] {
 }();
 
 }  // namespace
+}  // namespace fresh_process_state
