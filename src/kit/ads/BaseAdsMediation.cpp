@@ -86,26 +86,29 @@ std::string BaseAdsMediation::CurrentAoaPlacement() const {
 
 BaseAdsMediation::AnalyticsParameters BaseAdsMediation::GatherAdShowParameters(std::string_view placement) const {
     AnalyticsParameters parameters;
-    parameters.reserve(2);
-    parameters.push_back(Firebase::AnalyticsParameter("ad_platform", AdPlatform()));
-    parameters.push_back(Firebase::AnalyticsParameter("placement", placement));
+    FillAdShowParameters(placement, parameters);
     return parameters;
 }
 
-void BaseAdsMediation::LogShowSuccess(ShowSuccess kind, std::string_view placement) const {
-    ShowSuccessSink sink = s_showSuccessSink.load();
-    if (!sink) return;
-    // The same two parameters every time, filled in place: their texts keep
-    // their storage from one show to the next (one list per calling thread).
-    thread_local AnalyticsParameters parameters;
+void BaseAdsMediation::FillAdShowParameters(std::string_view placement, AnalyticsParameters& parameters) const {
     auto* platform = parameters.size() == 2 ? std::get_if<std::string>(&parameters[0].value) : nullptr;
     auto* where = parameters.size() == 2 ? std::get_if<std::string>(&parameters[1].value) : nullptr;
     if (platform && where) {
         platform->assign(AdPlatform());
         where->assign(placement);
-    } else {
-        parameters = GatherAdShowParameters(placement);
+        return;
     }
+    parameters.clear();
+    parameters.reserve(2);
+    parameters.push_back(Firebase::AnalyticsParameter("ad_platform", AdPlatform()));
+    parameters.push_back(Firebase::AnalyticsParameter("placement", placement));
+}
+
+void BaseAdsMediation::LogShowSuccess(ShowSuccess kind, std::string_view placement) const {
+    ShowSuccessSink sink = s_showSuccessSink.load();
+    if (!sink) return;
+    thread_local AnalyticsParameters parameters;  // one list per calling thread, refilled in place
+    FillAdShowParameters(placement, parameters);
     sink(kind, parameters);
 }
 

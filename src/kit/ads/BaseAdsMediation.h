@@ -108,6 +108,9 @@ public:
 
     // "ad_platform" = AdPlatform(), then "placement" = placement (may be empty).
     AnalyticsParameters GatherAdShowParameters(std::string_view placement) const;
+    // The same into `parameters`; a list this filled before keeps its texts'
+    // storage, so a caller that holds one list fills it without allocating.
+    void FillAdShowParameters(std::string_view placement, AnalyticsParameters& parameters) const;
 
     // Where the show-success analytics go: the kit object installs
     // BuiltinAnalytics here before the controller is made (so an adapter's

@@ -180,23 +180,18 @@ ConfigValue FirebaseRemoteConfig::GetValue(std::string_view key) const {
     return text ? ConfigValue(*text, source) : ConfigValue();
 }
 
-bool FirebaseRemoteConfig::GetBoolean(std::string_view key) const {
+template <typename T>
+T FirebaseRemoteConfig::Read(std::string_view key, T (*read)(std::string_view)) const {
     std::lock_guard lock(mutex_);
     const std::string* text = FindLocked(key, nullptr);
-    return text && ConfigValue::ReadBoolean(*text);
+    return text ? read(*text) : T{};
 }
 
-std::int64_t FirebaseRemoteConfig::GetLong(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const std::string* text = FindLocked(key, nullptr);
-    return text ? ConfigValue::ReadLong(*text) : 0;
-}
+bool FirebaseRemoteConfig::GetBoolean(std::string_view key) const { return Read(key, &ConfigValue::ReadBoolean); }
 
-double FirebaseRemoteConfig::GetDouble(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const std::string* text = FindLocked(key, nullptr);
-    return text ? ConfigValue::ReadDouble(*text) : 0.0;
-}
+std::int64_t FirebaseRemoteConfig::GetLong(std::string_view key) const { return Read(key, &ConfigValue::ReadLong); }
+
+double FirebaseRemoteConfig::GetDouble(std::string_view key) const { return Read(key, &ConfigValue::ReadDouble); }
 
 void FirebaseRemoteConfig::Reset() {
     std::lock_guard lock(mutex_);

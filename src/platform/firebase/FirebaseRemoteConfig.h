@@ -82,6 +82,9 @@ private:
     // The text GetValue hands out, or null for the empty static value; the
     // lock must be held while the text is read.
     const std::string* FindLocked(std::string_view key, ValueSource* source) const;
+    // The value of `key` read by `read`, or T{} when there is none.
+    template <typename T>
+    T Read(std::string_view key, T (*read)(std::string_view)) const;
     // Reads the server file; false when the fetch must fail.
     bool ReadServer(Values& out) const;
 
